@@ -1,0 +1,3 @@
+#include "game/world/game_state.h"
+
+GameState gameState;

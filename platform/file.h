@@ -1,0 +1,100 @@
+// File services of the handheld and the desktop, on the host's file system.
+//
+// Paths are UTF-8. Three kinds are understood:
+//  - "\Windows\x.bmp": a handheld path, starting with a backslash, mapped into the device root;
+//  - "C:\Kelvorn\setup.ini": a desktop drive path, mapped into the PC root with the drive letter
+//    as a folder ("<pc root>/c/Kelvorn/setup.ini");
+//  - anything else: a host path, used as it is.
+// In mapped paths both backslash and slash separate components, empty and "." components are
+// dropped, and ".." is refused, so a mapped path never leaves its root. Mapped paths are
+// case-insensitive and case-preserving, like the originals: each component names the existing
+// entry that matches it ignoring ASCII case (the exact spelling first, else the first in name
+// order); components that do not exist yet keep the case given. Non-ASCII letters match exactly.
+//
+// Every function reports failure by its result and never throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// An open file. Default-constructed and after CloseFile() it is closed (fd < 0).
+struct File {
+    int fd = -1;
+    bool failed = false;  // set once a read or write on this file has failed
+};
+
+// One entry of a directory listing.
+struct DirEntry {
+    std::string name;        // as stored, without the directory
+    std::uint64_t size = 0;  // bytes; 0 for folders
+    bool isFolder = false;
+};
+
+// SetDeviceRoot(), SetPcRoot() :
+//  Set the host folders that handheld paths and desktop drive paths map into. Until one is set,
+//  paths of its kind are refused (every operation on them fails). The folder need not exist yet.
+void SetDeviceRoot(const std::string& hostDir);
+void SetPcRoot(const std::string& hostDir);
+
+// MapPath() :
+//  Gives the host path that `path` names, resolving mapped components case-insensitively.
+//  Returns false, leaving *hostPath unchanged, when the path is empty, has a ".." component in a
+//  mapped path, or its root is not set.
+bool MapPath(const std::string& path, std::string* hostPath);
+
+// OpenFileForRead() :
+//  Opens an existing file for reading; others may read it at the same time.
+//  Returns false when it does not exist or cannot be opened (*file is then closed).
+bool OpenFileForRead(const std::string& path, File* file);
+
+// CreateNewFile() :
+//  Creates a file for writing, with normal attributes. Fails if any entry of that name exists
+//  (ignoring case in mapped paths): an existing file is never overwritten or truncated.
+//  Returns false when the name exists, the folder is missing or the file cannot be made.
+bool CreateNewFile(const std::string& path, File* file);
+
+// ReadFile() :
+//  Reads up to `count` bytes into `buffer`, waiting for all of them unless the file ends first.
+//  Returns the number of bytes read: fewer than `count` at end of file or on an error (then
+//  file->failed is set). Never writes beyond buffer[count - 1].
+std::size_t ReadFile(File* file, void* buffer, std::size_t count);
+
+// WriteFile() :
+//  Writes `count` bytes of `data`. Returns true when all were written; *written (if given) gets
+//  the number of bytes that reached the file. On failure sets file->failed.
+bool WriteFile(File* file, const void* data, std::size_t count, std::size_t* written = nullptr);
+
+// CloseFile() :
+//  Closes the file if it is open; safe to call twice. A failed close sets file->failed.
+void CloseFile(File* file);
+
+// GetFileSize() :
+//  Size in bytes of the named file. Returns false when it does not exist or is a folder.
+bool GetFileSize(const std::string& path, std::uint64_t* size);
+
+// DeleteFile() :
+//  Removes the named file (not a folder). Returns false when it does not exist or cannot go.
+bool DeleteFile(const std::string& path);
+
+// CreateDirectory() :
+//  Creates one folder; its parent must exist. Returns false when the name exists already (as a
+//  file or folder) or the folder cannot be made.
+bool CreateDirectory(const std::string& path);
+
+// ListDirectory() :
+//  Fills *entries with the files of the folder `dir` (and its subfolders too when
+//  `withFolders`), "." and ".." left out, in a stable name order: ignoring ASCII case, then by
+//  bytes. Returns false, with *entries empty, when the folder cannot be read.
+bool ListDirectory(const std::string& dir, std::vector<DirEntry>* entries,
+                   bool withFolders = false);
+
+// InjectWriteFailure() :
+//  For tests: the n-th WriteFile() from now fails without writing anything (n = 1: the next
+//  one). The injection then ends. 0 turns a pending injection off.
+void InjectWriteFailure(unsigned n);
+
+}  // namespace plat

@@ -1,0 +1,93 @@
+// Start and end of a program on the platform: the command line every program shares,
+// the device (or PC) folder, the presenter, the clock, the script driver and the
+// transcript.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum class Machine { Handheld, Desktop };
+
+struct ProgramInfo {
+    std::string name;         // the executable's name, used in messages
+    std::string description;  // one line for --help
+    Machine machine = Machine::Handheld;
+};
+
+// What the shared options asked for.
+struct RunSettings {
+    std::string folder;      // --device DIR or --pc DIR
+    bool headless = false;   // --headless
+    std::string script;      // --script FILE
+    std::string transcript;  // --transcript FILE
+    bool clockStartGiven = false;
+    std::uint32_t clockStart = 0;  // --clock-start MS (scripted runs)
+};
+
+// The command line: the options every program takes plus the program's own.
+class CommandLine {
+public:
+    explicit CommandLine(const ProgramInfo& program);
+    ~CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    void AddOption(const std::string& name, std::string* value, const std::string& placeholder,
+                   const std::string& help);
+    void AddUnsigned(const std::string& name, std::uint32_t* value, bool* given,
+                     const std::string& placeholder, const std::string& help);
+    void AddFlag(const std::string& name, bool* value, const std::string& help);
+    // Extra text for --help (examples, script commands of the program).
+    void SetFooter(const std::string& text);
+    // False when the program must end now with *exitCode: 0 after --help, 2 after a bad
+    // command line (one line on standard error).
+    bool Parse(int argc, char** argv, int* exitCode);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+const ProgramInfo& Program();
+const RunSettings& Settings();
+
+// Starts the platform: creates and checks the device or PC folder, checks the registry
+// file, starts the clock, the presenter (an SDL window, or none when headless), the
+// transcript and the script. On failure writes one line to standard error and returns
+// false: the program ends with exit status 2.
+bool StartRuntime();
+// Flushes the transcript and closes the presenter.
+void StopRuntime();
+
+bool IsHeadless();
+// A scripted run: the clock is virtual and the script feeds commands when idle.
+bool IsScripted();
+
+// Script commands of the program itself. `words` holds the command's words after its
+// name; `rest` the rest of the line after the name. A handler returns false with *error
+// set when the command cannot apply: the run then ends with the message and status 1.
+using ScriptHandler = std::function<bool(const std::vector<std::string>& words,
+                                         const std::string& rest, std::string* error)>;
+void RegisterScriptCommand(const std::string& name, ScriptHandler handler);
+// The script starts feeding commands once armed. Programs arm it when their start-up is
+// done; until then a message box takes its default button.
+void ArmScript();
+// What `quit` (and the end of a headless script) does; by default WM_CLOSE to the
+// program's top-level windows, or WM_QUIT when it has none.
+void SetQuitHandler(std::function<void()> handler);
+// Ends a scripted run that met an error: message on standard error, exit status 1.
+[[noreturn]] void FailScript(const std::string& message);
+
+// One JSON object (without the line end) appended to the transcript, when there is one.
+void TranscriptLine(const std::string& json);
+bool TranscriptEnabled();
+
+// Writes the screen as a PNG file. False with *error on failure.
+bool SaveScreenshot(const std::string& path, std::string* error);
+
+}  // namespace plat
