@@ -1,4 +1,2 @@
-target_sources(kelvorn_game PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/game_state.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/level.cpp
-)
+file(GLOB world_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+target_sources(kelvorn_game PRIVATE ${world_sources})
