@@ -20,7 +20,9 @@ std::string pcRoot;
 // Writes left until the injected failure; 0 when none is pending.
 std::atomic<unsigned> writesUntilFailure{0};
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -81,9 +83,13 @@ bool SplitComponents(const std::string& rest, std::vector<std::string>* parts) {
 
 }  // namespace
 
-void SetDeviceRoot(const std::string& hostDir) { deviceRoot = hostDir; }
+void SetDeviceRoot(const std::string& hostDir) {
+    deviceRoot = hostDir;
+}
 
-void SetPcRoot(const std::string& hostDir) { pcRoot = hostDir; }
+void SetPcRoot(const std::string& hostDir) {
+    pcRoot = hostDir;
+}
 
 bool MapPath(const std::string& path, std::string* hostPath) {
     if (path.empty()) return false;
@@ -243,6 +249,8 @@ bool ListDirectory(const std::string& dir, std::vector<DirEntry>* entries, bool 
     return true;
 }
 
-void InjectWriteFailure(unsigned n) { writesUntilFailure.store(n); }
+void InjectWriteFailure(unsigned n) {
+    writesUntilFailure.store(n);
+}
 
 }  // namespace plat
