@@ -22,6 +22,20 @@ struct ColumnSliceInfo {
 };
 extern ColumnSliceInfo ColumnSlice;
 
+// The nearest wall face that the ray of one angle meets.
+struct RayHit {
+    int distance = 0;  // along the ray, in world units; 0 when the player stands on the face
+    int textureIndex = 0;
+    int textureColumn = 0;  // 0..63, the hit point's place along the face
+};
+
+// Walks the grid lines from (px, py) at angle 0..1919 until both the column-line and the
+// row-line walk meet a wall; the nearer face wins, the row-line face on a tie. Cells
+// outside the grid are wall '1'; wall characters other than '1'..'5' use the pair of '1'.
+RayHit CastRay(int angle, int px, int py);
+// Sets up ColumnSlice and ColumnDepth[column] for a ray's hit.
+void SetUpSlice(int column, int angle, const RayHit& hit);
+
 // Composes one frame in viewFrame and copies it to the window at (40, 40). Takes the
 // render lock.
 void RenderFrame();

@@ -3,6 +3,7 @@
 // or height (0..500).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int AngleTableSize = 1921;
@@ -20,8 +21,11 @@ extern double* ProjectionTable;  // by screen column: 13312 / cos of the column'
 // ScaleTables[h][j]: byte offset (row * 640) of the texture row that pixel row j of a
 // 64-row texture scaled to h rows shows.
 extern int32_t* ScaleTables[ScaleTableCount];
+// Bytes allocated for all the tables: 7 * 15368 + 501501 once built.
+extern std::size_t LookupTableBytes;
 
-// Allocates and fills all tables; false when memory cannot be had.
+// Allocates and fills all tables; false when memory cannot be had. A second call keeps
+// the tables already built.
 bool BuildLookupTables();
 // Fills the h entries of one scale array; nothing for h <= 0.
 void BuildScaleTable(int h, int32_t* table);

@@ -1,0 +1,191 @@
+// Wall casting and frame composition: one ray per view column through the 64-unit grid,
+// a textured slice per column, then the column's sprites and the weapon.
+#include "game/render/frame.h"
+
+#include <climits>
+#include <cstring>
+
+#include "game/render/render_lock.h"
+#include "game/render/sprites.h"
+#include "game/render/tables.h"
+#include "game/world/combat.h"
+#include "game/world/game_state.h"
+#include "platform/gdi.h"
+
+// what the last frame leaves for shooting
+int32_t ColumnDepth[ViewWidth];
+// the column being drawn
+ColumnSliceInfo ColumnSlice;
+
+namespace {
+
+constexpr int HalfView = ViewWidth / 2;  // columns left of the centre column
+constexpr int SliceCentreRow = 75;
+constexpr int NearWallDepth = 500;                  // from here on no scale table is tall enough
+constexpr int LargestScaled = ScaleTableCount - 2;  // 499: heights above use the last one
+
+// Texture pair of a wall character: '1'..'5' have their own, every other wall uses '1''s.
+int WallPair(char wall) {
+    return (wall >= '1' && wall <= '5') ? wall - '1' : 0;
+}
+
+}  // namespace
+
+// Reads: playerX/Y (given), the grid, TanTable, CotTable, the step and 1/sin, 1/cos tables.
+RayHit CastRay(int angle, int px, int py) {
+    const int a = angle;
+
+    // Column-line walk: faces of constant x, crossed at height yc.
+    int x;
+    int xStep;
+    int column;
+    if (a < 480 || a >= 1440) {
+        x = (px & 0xFFC0) + 64;
+        xStep = 64;
+        column = x >> 6;
+    } else {
+        x = px & 0xFFC0;
+        xStep = -64;
+        column = (x - 1) >> 6;
+    }
+    const int columnStep = xStep >> 6;
+    double yc = TanTable[a] * (x - px) + py;
+    const double yStep = YStepTable[a];
+    char wv;
+    for (;;) {
+        const int row = static_cast<int>(yc) >> 6;
+        wv = CellAt(row, column);
+        if (wv != ' ') break;
+        yc = yc + yStep;
+        column += columnStep;
+    }
+    const int dv = static_cast<int>((yc - py) * InvSinTable[a]);
+    const int hv = static_cast<int>(yc);
+
+    // Row-line walk: faces of constant y, crossed at position xc.
+    int y;
+    int rowStepSign;
+    int row;
+    if (a >= 960) {
+        y = py & 0xFFC0;
+        rowStepSign = -1;
+        row = (y - 1) >> 6;
+    } else {
+        y = (py & 0xFFC0) + 64;
+        rowStepSign = 1;
+        row = y >> 6;
+    }
+    double xc = CotTable[a] * (y - py) + px;
+    const double xStepAlong = XStepTable[a];
+    char wh;
+    for (;;) {
+        const int col = static_cast<int>(xc) >> 6;
+        wh = CellAt(row, col);
+        if (wh != ' ') break;
+        xc = xc + xStepAlong;
+        row += rowStepSign;
+    }
+    const int dh = static_cast<int>((xc - px) * InvCosTable[a]);
+    const int hh = static_cast<int>(xc);
+
+    RayHit hit;
+    if (dv < dh) {
+        hit.distance = dv;
+        hit.textureIndex = 2 * WallPair(wv);
+        hit.textureColumn = hv & 63;
+    } else {
+        hit.distance = dh;
+        hit.textureIndex = 2 * WallPair(wh) + 1;
+        hit.textureColumn = hh & 63;
+    }
+    return hit;
+}
+
+// Sets: ColumnDepth[column], ColumnSlice. Reads: ProjectionTable, ScaleTables.
+void SetUpSlice(int column, int angle, const RayHit& hit) {
+    // A hit distance of 0 is the largest height there is: the near-wall rule fills the view.
+    const int p =
+        hit.distance == 0 ? INT_MAX : static_cast<int>(ProjectionTable[column] / hit.distance);
+    ColumnDepth[column] = p - 1;
+
+    const int pc = p >= NearWallDepth ? LargestScaled : p;
+    ColumnSliceInfo& slice = ColumnSlice;
+    slice.scaleTable = pc >= 1 ? ScaleTables[pc - 1] : nullptr;
+    int visible;
+    if (pc >= ViewHeight) {
+        slice.firstTextureRow = (pc - ViewHeight) >> 1;
+        visible = ViewHeight - 1;
+    } else {
+        slice.firstTextureRow = 0;
+        visible = pc;
+    }
+    slice.wallRowLimit = visible - 1;
+    slice.topRow = SliceCentreRow - (visible >> 1);
+    slice.textureIndex = hit.textureIndex;
+    slice.textureColumn = hit.textureColumn;
+    slice.column = column;
+    slice.angle = angle;
+}
+
+// Reads: ColumnSlice, ColumnDepth[column], the atlas. Sets: viewFrame column `column`.
+void DrawColumn(int column) {
+    const ColumnSliceInfo& slice = ColumnSlice;
+    const int depth = ColumnDepth[column];
+    const uint8_t* texture = atlasPixels + 64 * slice.textureIndex + slice.textureColumn;
+    uint8_t* dest = viewFrame.pixels + slice.topRow * ViewWidth + column;
+
+    if (depth < NearWallDepth) {
+        const int first = slice.firstTextureRow;
+        const int end = first + (depth < ViewHeight ? depth : ViewHeight);
+        const int32_t* scale = slice.scaleTable;
+        for (int j = first; j < end; ++j) {
+            *dest = texture[scale[j]];
+            dest += ViewWidth;
+        }
+    } else {
+        // Closer than the last scale table: the middle rows of the texture, computed here.
+        const int first = (depth - ViewHeight) >> 1;
+        const double ratio = 64.0 / depth;
+        for (int i = first + 1; i <= first + ViewHeight; ++i) {
+            const int row = static_cast<int>(i * ratio + 0.5);
+            *dest = texture[TextureRowBytes * row];
+            dest += ViewWidth;
+        }
+    }
+
+    DrawColumnSprites(column);
+    DrawWeapon(column);
+}
+
+// Reads: the player, the actors, the grid, the tables, the atlas, ViewBackground.
+// Sets: viewFrame, ColumnDepth, ColumnSlice, the actors' view fields (and through
+// TouchActors whatever the touch rules change). Draws the view on windowDC at (40, 40).
+void RenderFrame() {
+    RenderGuard guard(RenderLock());
+    // Nothing to draw with before InitRenderer or after ReleaseRenderer.
+    if (viewFrame.pixels == nullptr || atlasPixels == nullptr || TanTable == nullptr) return;
+
+    std::memcpy(viewFrame.pixels, ViewBackground, sizeof ViewBackground);
+
+    // Actor pass: view fields, then the touch rules; the key ends the pass.
+    const int count = gameState.actorCount;
+    for (int i = 0; i < count; ++i) {
+        if (gameState.actors[i].zone > gameState.keys) continue;
+        ComputeActorView(i);
+        if (TouchActors(i)) break;
+    }
+
+    // Column pass, left to right: column c looks at playerAngle - 160 + c.
+    const int px = gameState.playerX;
+    const int py = gameState.playerY;
+    int angle = (gameState.playerAngle - HalfView) % AngleUnits;
+    if (angle < 0) angle += AngleUnits;
+    for (int c = 0; c < ViewWidth; ++c) {
+        SetUpSlice(c, angle, CastRay(angle, px, py));
+        DrawColumn(c);
+        if (++angle == AngleUnits) angle = 0;
+    }
+
+    plat::BitBlt(windowDC, ViewLeft, ViewTop, ViewWidth, ViewHeight, viewFrame.dc, 0, 0,
+                 plat::SRCCOPY);
+}
