@@ -1,0 +1,63 @@
+// kelvorn: the maze shooter.
+#include <cstdio>
+#include <string>
+
+#include "game/shell/game_thread.h"
+#include "game/shell/resources.h"
+#include "game/shell/script_commands.h"
+#include "game/shell/start_game.h"
+#include "game/world/level.h"
+#include "platform/resources.h"
+#include "platform/runtime.h"
+#include "platform/window.h"
+
+#ifndef KELVORN_WITHOUT_ATLAS
+#define KELVORN_WITHOUT_ATLAS 0
+#endif
+
+namespace {
+
+constexpr char Footer[] =
+    "Keys: arrows walk and turn, left Shift with Left/Right slides, Ctrl shoots, M shows the\n"
+    "map, P pauses, Q restores energy, Esc quits; F11 full screen, F12 saves a screenshot.\n"
+    "\n"
+    "Script commands (one per line, # starts a comment):\n"
+    "  wait MS, key down VK, key up VK, answer BUTTON, screenshot FILE,\n"
+    "  activate off|on, quit, and the game's own:\n"
+    "  pass N            the game thread runs N passes of its loop\n"
+    "  paint             repaints the whole window\n"
+    "  set FIELD VALUE   overwrites a field of the game state (set actor I FIELD VALUE)\n"
+    "  state FILE        writes the game state as JSON\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    plat::CommandLine commandLine(
+        {"kelvorn", "Kelvorn: find the key in the maze, shoot the monsters.", plat::Machine::Handheld});
+    std::string levelFile;
+    std::uint32_t passRate = 30;
+    commandLine.AddOption("--level", &levelFile, "FILE",
+                          "play the level in FILE: 38 lines of 50 characters ('.' for a space)");
+    commandLine.AddUnsigned("--pass-rate", &passRate, nullptr, "HZ",
+                            "game loop passes per second in a window (default 30; 0 unpaced)");
+    commandLine.SetFooter(Footer);
+    int exitCode = 0;
+    if (!commandLine.Parse(argc, argv, &exitCode)) return exitCode;
+
+    LoadShippedLevel();
+    if (!levelFile.empty()) {
+        std::string message;
+        if (!LoadLevelFile(levelFile, &message)) {
+            std::fprintf(stderr, "kelvorn: %s\n", message.c_str());
+            return 2;
+        }
+    }
+    if (!plat::StartRuntime()) return 2;
+    SetPassRate(passRate);
+    SetScriptedPasses(plat::IsScripted());
+    RegisterGameScriptCommands();
+    plat::Hinstance instance = plat::CreateInstance(KelvornResources(!KELVORN_WITHOUT_ATLAS));
+    int result = RunGame(instance, plat::SW_SHOW);
+    plat::StopRuntime();
+    return result;
+}

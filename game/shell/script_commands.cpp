@@ -1,0 +1,288 @@
+#include "game/shell/script_commands.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "game/render/frame.h"
+#include "game/shell/app.h"
+#include "game/shell/game_thread.h"
+#include "game/world/game_state.h"
+#include "platform/runtime.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+namespace {
+
+struct IntField {
+    const char* name;
+    SharedWord<std::int32_t> GameState::*member;
+};
+
+constexpr IntField IntFields[] = {
+    {"energy", &GameState::energy},
+    {"ammo", &GameState::ammo},
+    {"keys", &GameState::keys},
+    {"monsterSoundPending", &GameState::monsterSoundPending},
+    {"mapOverlay", &GameState::mapOverlay},
+    {"redrawRequested", &GameState::redrawRequested},
+    {"inputFlags", &GameState::inputFlags},
+    {"quitRequested", &GameState::quitRequested},
+    {"paused", &GameState::paused},
+    {"playerX", &GameState::playerX},
+    {"playerY", &GameState::playerY},
+    {"playerAngle", &GameState::playerAngle},
+    {"actorCount", &GameState::actorCount},
+};
+
+struct TickField {
+    const char* name;
+    SharedWord<std::uint32_t> GameState::*member;
+};
+
+constexpr TickField TickFields[] = {
+    {"lastMonsterTick", &GameState::lastMonsterTick},
+    {"lastEnergyTick", &GameState::lastEnergyTick},
+};
+
+struct DoubleField {
+    const char* name;
+    SharedWord<double> GameState::*member;
+};
+
+constexpr DoubleField DoubleFields[] = {
+    {"stepX", &GameState::stepX},
+    {"stepY", &GameState::stepY},
+};
+
+struct ActorField {
+    const char* name;
+    SharedWord<std::int32_t> Actor::*member;
+};
+
+constexpr ActorField ActorFields[] = {
+    {"x", &Actor::x},
+    {"y", &Actor::y},
+    {"type", &Actor::type},
+    {"state", &Actor::state},
+    {"hitPoints", &Actor::hitPoints},
+    {"zone", &Actor::zone},
+    {"wanderX", &Actor::wanderX},
+    {"wanderY", &Actor::wanderY},
+    {"movedX", &Actor::movedX},
+    {"movedY", &Actor::movedY},
+    {"bearing", &Actor::bearing},
+    {"distance", &Actor::distance},
+    {"viewSize", &Actor::viewSize},
+    {"viewLeftRaw", &Actor::viewLeftRaw},
+    {"viewRightRaw", &Actor::viewRightRaw},
+    {"viewLeft", &Actor::viewLeft},
+    {"viewRight", &Actor::viewRight},
+};
+
+bool ParseInteger(const std::string& text, long long low, long long high, long long* value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || v < low || v > high) return false;
+    *value = v;
+    return true;
+}
+
+bool ParseDouble(const std::string& text, double* value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size()) return false;
+    *value = v;
+    return true;
+}
+
+std::string Double17(double v) {
+    char text[40];
+    std::snprintf(text, sizeof(text), "%.17g", v);
+    return text;
+}
+
+std::string JsonText(const char* text, std::size_t length) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+bool PassCommand(const std::vector<std::string>& words, const std::string&, std::string* error) {
+    long long n = 0;
+    if (words.size() != 1 || !ParseInteger(words[0], 0, 1000000000, &n)) {
+        *error = "pass takes a number of passes";
+        return false;
+    }
+    RunPasses(static_cast<std::uint32_t>(n));
+    return true;
+}
+
+bool PaintCommand(const std::vector<std::string>& words, const std::string&, std::string* error) {
+    if (!words.empty()) {
+        *error = "paint takes no arguments";
+        return false;
+    }
+    if (!plat::IsWindow(appWindow)) {
+        *error = "the game window is gone";
+        return false;
+    }
+    plat::InvalidateRect(appWindow, nullptr, false);
+    plat::UpdateWindow(appWindow);
+    return true;
+}
+
+bool SetCommand(const std::vector<std::string>& words, const std::string&, std::string* error) {
+    if (words.size() == 2) return SetGameField(words[0], words[1], error);
+    if (words.size() == 4 && words[0] == "actor") {
+        return SetActorField(words[1], words[2], words[3], error);
+    }
+    *error = "set takes FIELD VALUE, or actor I FIELD VALUE";
+    return false;
+}
+
+bool StateCommand(const std::vector<std::string>&, const std::string& rest, std::string* error) {
+    if (rest.empty()) {
+        *error = "state takes a file name";
+        return false;
+    }
+    std::ofstream out(rest, std::ios::binary);
+    out << GameStateJson() << '\n';
+    out.close();
+    if (!out) {
+        *error = "cannot write " + rest;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SetGameField(const std::string& field, const std::string& value, std::string* error) {
+    long long n = 0;
+    for (const IntField& f : IntFields) {
+        if (field != f.name) continue;
+        long long low = INT32_MIN;
+        long long high = INT32_MAX;
+        if (field == "actorCount") low = 0, high = MaxActors;
+        if (!ParseInteger(value, low, high, &n)) {
+            *error = field + " takes an integer from " + std::to_string(low) + " to " +
+                     std::to_string(high);
+            return false;
+        }
+        gameState.*(f.member) = static_cast<std::int32_t>(n);
+        return true;
+    }
+    for (const TickField& f : TickFields) {
+        if (field != f.name) continue;
+        if (!ParseInteger(value, 0, UINT32_MAX, &n)) {
+            *error = field + " takes an integer from 0 to 4294967295";
+            return false;
+        }
+        gameState.*(f.member) = static_cast<std::uint32_t>(n);
+        return true;
+    }
+    for (const DoubleField& f : DoubleFields) {
+        if (field != f.name) continue;
+        double d = 0;
+        if (!ParseDouble(value, &d)) {
+            *error = field + " takes a decimal number";
+            return false;
+        }
+        gameState.*(f.member) = d;
+        return true;
+    }
+    if (field == "levelIndex") {
+        // The program holds exactly one level.
+        if (!ParseInteger(value, 0, MapLevels - 1, &n)) {
+            *error = "levelIndex takes 0 (there is one level)";
+            return false;
+        }
+        gameState.levelIndex = static_cast<std::uint8_t>(n);
+        return true;
+    }
+    *error = "unknown field '" + field + "'";
+    return false;
+}
+
+bool SetActorField(const std::string& index, const std::string& field, const std::string& value,
+                   std::string* error) {
+    long long i = 0;
+    if (!ParseInteger(index, 0, MaxActors - 1, &i)) {
+        *error = "actor index " + index + " is outside 0..95";
+        return false;
+    }
+    for (const ActorField& f : ActorFields) {
+        if (field != f.name) continue;
+        long long n = 0;
+        if (!ParseInteger(value, INT32_MIN, INT32_MAX, &n)) {
+            *error = field + " takes a 32-bit integer";
+            return false;
+        }
+        gameState.actors[i].*(f.member) = static_cast<std::int32_t>(n);
+        return true;
+    }
+    *error = "unknown actor field '" + field + "'";
+    return false;
+}
+
+std::string GameStateJson() {
+    std::ostringstream out;
+    out << '{';
+    for (const IntField& f : IntFields) out << '"' << f.name << "\":" << (gameState.*(f.member)).Load() << ',';
+    for (const DoubleField& f : DoubleFields) {
+        out << '"' << f.name << "\":" << Double17((gameState.*(f.member)).Load()) << ',';
+    }
+    for (const TickField& f : TickFields) out << '"' << f.name << "\":" << (gameState.*(f.member)).Load() << ',';
+    out << "\"levelIndex\":" << static_cast<int>(gameState.levelIndex) << ",\"levels\":[";
+    for (int r = 0; r < MapRows; ++r) {
+        if (r > 0) out << ',';
+        out << JsonText(gameState.levels[gameState.levelIndex][r], MapColumns);
+    }
+    out << "],\"actors\":[";
+    int count = gameState.actorCount;
+    for (int i = 0; i < count && i < MaxActors; ++i) {
+        if (i > 0) out << ',';
+        out << '{';
+        bool first = true;
+        for (const ActorField& f : ActorFields) {
+            if (!first) out << ',';
+            first = false;
+            out << '"' << f.name << "\":" << (gameState.actors[i].*(f.member)).Load();
+        }
+        out << '}';
+    }
+    out << "],\"columnDepth\":[";
+    for (int c = 0; c < ViewWidth; ++c) {
+        if (c > 0) out << ',';
+        out << ColumnDepth[c];
+    }
+    out << "],\"tick\":" << plat::GetTickCount() << '}';
+    return out.str();
+}
+
+void RegisterGameScriptCommands() {
+    plat::RegisterScriptCommand("pass", PassCommand);
+    plat::RegisterScriptCommand("paint", PaintCommand);
+    plat::RegisterScriptCommand("set", SetCommand);
+    plat::RegisterScriptCommand("state", StateCommand);
+}
