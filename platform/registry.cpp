@@ -402,7 +402,7 @@ long RegDeleteValue(Hkey key, const std::string& name) {
         RegKey* stored = FindKey(registry, root, path);
         if (stored == nullptr) return static_cast<long>(ERROR_FILE_NOT_FOUND);
         for (auto it = stored->values.begin(); it != stored->values.end(); ++it) {
-            if (EqualNoCase(it->name, name)) {
+            if (RegNamesEqual(it->name, name)) {
                 stored->values.erase(it);
                 *changed = true;
                 return static_cast<long>(ERROR_SUCCESS);

@@ -65,7 +65,7 @@ bool KeyLess(const RegKey& a, RegRoot root, std::string_view path) {
 }
 
 bool HasPrefixNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && EqualNoCase(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() && RegNamesEqual(s.substr(0, prefix.size()), prefix);
 }
 
 // Whether `path` is `key` itself or lies below it.
@@ -150,9 +150,9 @@ class Parser {
         const std::size_t slash = inner.find('\\');
         const std::string_view rootName = inner.substr(0, slash);
         RegRoot root;
-        if (EqualNoCase(rootName, kLocalMachine)) {
+        if (RegNamesEqual(rootName, kLocalMachine)) {
             root = RegRoot::LocalMachine;
-        } else if (EqualNoCase(rootName, kCurrentUser)) {
+        } else if (RegNamesEqual(rootName, kCurrentUser)) {
             root = RegRoot::CurrentUser;
         } else {
             *what = "unknown root key \"" + std::string(rootName.substr(0, 64)) + "\"";
@@ -256,7 +256,7 @@ class Parser {
 
 }  // namespace
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
+bool RegNamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (Fold(a[i]) != Fold(b[i])) return false;
@@ -371,7 +371,8 @@ RegKey* FindKey(RegData* data, RegRoot root, std::string_view path) {
                          [](const RegKey& k, const std::pair<RegRoot, std::string_view>& id) {
                              return KeyLess(k, id.first, id.second);
                          });
-    if (it == data->keys.end() || it->root != root || !EqualNoCase(it->path, path)) return nullptr;
+    if (it == data->keys.end() || it->root != root || !RegNamesEqual(it->path, path))
+        return nullptr;
     return &*it;
 }
 
@@ -419,7 +420,7 @@ std::string StoredKeyPath(const RegData& data, RegRoot root, std::string_view pa
 
 RegValue* FindValue(RegKey* key, std::string_view name) {
     for (RegValue& v : key->values) {
-        if (EqualNoCase(v.name, name)) return &v;
+        if (RegNamesEqual(v.name, name)) return &v;
     }
     return nullptr;
 }

@@ -77,7 +77,7 @@ bool ValidValueName(std::string_view name);
 // form has one line per value).
 bool ValidStringData(std::string_view text);
 
-bool EqualNoCase(std::string_view a, std::string_view b);
+bool RegNamesEqual(std::string_view a, std::string_view b);
 
 // The key stored under exactly this path, or nullptr.
 RegKey* FindKey(RegData* data, RegRoot root, std::string_view path);
