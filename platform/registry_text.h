@@ -77,6 +77,7 @@ bool ValidValueName(std::string_view name);
 // form has one line per value).
 bool ValidStringData(std::string_view text);
 
+// Key paths and value names compare ignoring ASCII case.
 bool RegNamesEqual(std::string_view a, std::string_view b);
 
 // The key stored under exactly this path, or nullptr.
