@@ -55,13 +55,6 @@ void Plot(Canvas& canvas, int x, int y, Rgb colour) {
     canvas.opaque[at] = 1;
 }
 
-void Erase(Canvas& canvas, int x, int y) {
-    if (!Inside(canvas, x, y)) return;
-    const std::size_t at = Offset(canvas.width, x, y);
-    canvas.colour[at] = Rgb{};
-    canvas.opaque[at] = 0;
-}
-
 IndexedImage MakeIndexed(int width, int height) {
     IndexedImage image;
     image.width = width;

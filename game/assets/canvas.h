@@ -16,9 +16,15 @@ struct Rgb {
 constexpr Rgb RgbOf(int r, int g, int b) {
     return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
 }
-inline Rgb operator*(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb Mix(Rgb a, Rgb b, float t) { return a * (1.0f - t) + b * t; }
+inline Rgb operator*(Rgb c, float k) {
+    return {c.r * k, c.g * k, c.b * k};
+}
+inline Rgb operator+(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Rgb Mix(Rgb a, Rgb b, float t) {
+    return a * (1.0f - t) + b * t;
+}
 
 struct Canvas {
     int width = 0;
@@ -32,7 +38,6 @@ bool Inside(const Canvas& canvas, int x, int y);
 bool IsOpaque(const Canvas& canvas, int x, int y);  // false outside the canvas
 Rgb ColourAt(const Canvas& canvas, int x, int y);
 void Plot(Canvas& canvas, int x, int y, Rgb colour);  // clipped
-void Erase(Canvas& canvas, int x, int y);             // back to transparent
 
 struct IndexedImage {
     int width = 0;

@@ -12,7 +12,9 @@ constexpr float kLightX = -0.48f;
 constexpr float kLightY = -0.62f;
 constexpr float kLightZ = 0.62f;
 
-float Brightness(Rgb c) { return c.r * 0.3f + c.g * 0.59f + c.b * 0.11f; }
+float Brightness(Rgb c) {
+    return c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ Rgb Lit(Rgb base, float nx, float ny, float nz) {
 
 void FillRect(Canvas& canvas, int x, int y, int width, int height, Rgb colour) {
     for (int row = y; row < y + height; ++row) {
-        for (int col = x; col < x + width; ++col) Plot(canvas, col, row, colour);
+        for (int col = x; col < x + width; ++col)
+            Plot(canvas, col, row, colour);
     }
 }
 
@@ -102,8 +105,7 @@ void FillPolygon(Canvas& canvas, const std::vector<Point>& points,
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    for (int y = static_cast<int>(std::floor(top)); y <= static_cast<int>(std::ceil(bottom));
-         ++y) {
+    for (int y = static_cast<int>(std::floor(top)); y <= static_cast<int>(std::ceil(bottom)); ++y) {
         const float sy = static_cast<float>(y) + 0.5f;
         std::vector<float> crossings;
         for (std::size_t i = 0; i < points.size(); ++i) {
@@ -168,12 +170,10 @@ void Outline(Canvas& canvas, float darkness) {
     }
 }
 
-void Darken(Canvas& canvas, int x, int y, int width, int height, float factor) {
-    for (int row = y; row < y + height; ++row) {
-        for (int col = x; col < x + width; ++col) {
-            if (IsOpaque(canvas, col, row)) Plot(canvas, col, row, ColourAt(canvas, col, row) * factor);
-        }
-    }
+IndexedImage FinishSprite(Canvas canvas, float dither) {
+    Outline(canvas, 0.3f);
+    return Quantize(
+        canvas, {.dither = dither, .darkIndex = kSpriteBlackIndex, .patternX = 0, .patternY = 0});
 }
 
 }  // namespace kelvorn::assets

@@ -3,6 +3,7 @@
 // shading into palette ramps and dither.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -40,7 +41,11 @@ void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, Rgb colour);
 // touches a painted one takes the darkest touching colour times `darkness`.
 void Outline(Canvas& canvas, float darkness);
 
-// Multiplies every painted pixel inside the rectangle.
-void Darken(Canvas& canvas, int x, int y, int width, int height, float factor);
+// Outlines a sprite and reduces it to palette indices; opaque pixels never become index 0,
+// which is transparent in the game.
+IndexedImage FinishSprite(Canvas canvas, float dither);
+
+// The dark colour that stands in for black in sprites.
+constexpr std::uint8_t kSpriteBlackIndex = 37;
 
 }  // namespace kelvorn::assets

@@ -20,7 +20,10 @@ void Put32(Bytes& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
-void PutTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(Bytes& out, const char* tag) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 void PutInfoHeaderAndColours(Bytes& out, const IndexedImage& image) {
     Put32(out, kDibHeaderSize);
@@ -54,7 +57,8 @@ Bytes PackedDib(const IndexedImage& image) {
     Bytes out;
     out.reserve(kDibHeaderSize + kColourTableSize + image.pixels.size());
     PutInfoHeaderAndColours(out, image);
-    for (int row = 0; row < image.height; ++row) PutRow(out, image, row);
+    for (int row = 0; row < image.height; ++row)
+        PutRow(out, image, row);
     return out;
 }
 
@@ -68,7 +72,8 @@ Bytes BmpFile(const IndexedImage& image) {
     Put32(out, 0);  // reserved
     Put32(out, offset);
     PutInfoHeaderAndColours(out, image);
-    for (int row = image.height - 1; row >= 0; --row) PutRow(out, image, row);
+    for (int row = image.height - 1; row >= 0; --row)
+        PutRow(out, image, row);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "game/assets/noise.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace kelvorn::assets {
 
@@ -28,7 +29,9 @@ int Wrap(int v, int period) {
     return m < 0 ? m + period : m;
 }
 
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float Smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 }  // namespace
 

@@ -15,7 +15,4 @@ struct PaletteEntry {
 // Entry i = (L8[(i >> 5) & 7], L8[(i >> 2) & 7], L4[i & 3]).
 PaletteEntry PaletteColour(int index);
 
-// Index 0 is black and doubles as the transparent colour of sprites.
-constexpr std::uint8_t kTransparentIndex = 0;
-
 }  // namespace kelvorn::assets

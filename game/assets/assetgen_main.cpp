@@ -1,0 +1,73 @@
+// kelvorn_assetgen: draws Kelvorn's pictures and synthesises its sounds, and writes them as
+// the resource files that the game embeds.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/assets/atlas.h"
+#include "game/assets/file_formats.h"
+#include "game/assets/sounds.h"
+
+namespace {
+
+using kelvorn::assets::Bytes;
+
+constexpr const char* kUsage =
+    "Usage: kelvorn_assetgen --out DIR\n"
+    "\n"
+    "Draws Kelvorn's texture atlas and small icon and synthesises its sounds, and writes\n"
+    "them into DIR (which must exist):\n"
+    "  texture.dib    the TEXTURE bitmap resource (packed DIB, rows stored top first)\n"
+    "  atlas.bmp      the same picture as an ordinary BMP file, for viewing\n"
+    "  icon202.dib    the window's small icon, 32 by 32, same format as texture.dib\n"
+    "  wave101.wav    shot\n"
+    "  wave105.wav    monster touching the player\n"
+    "  wave107.wav    ammunition taken\n"
+    "  wave108.wav    energy pack taken\n"
+    "  wave109.wav    key taken\n"
+    "\n"
+    "Options:\n"
+    "  --out DIR   folder to write into\n"
+    "  --help      show this text\n";
+
+bool Write(const std::string& dir, const char* name, const Bytes& bytes) {
+    std::string error;
+    if (kelvorn::assets::WriteWholeFile(dir + "/" + name, bytes, error)) return true;
+    std::fprintf(stderr, "kelvorn_assetgen: %s\n", error.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            out = argv[++i];
+            continue;
+        }
+        std::fprintf(stderr, "kelvorn_assetgen: unexpected argument '%s'\n%s", argv[i], kUsage);
+        return 2;
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "kelvorn_assetgen: --out DIR is required\n%s", kUsage);
+        return 2;
+    }
+
+    using namespace kelvorn::assets;
+    const IndexedImage atlas = BuildAtlas();
+    bool ok = Write(out, "texture.dib", PackedDib(atlas));
+    ok = ok && Write(out, "atlas.bmp", BmpFile(atlas));
+    ok = ok && Write(out, "icon202.dib", PackedDib(BuildSmallIcon()));
+    for (const SoundResource& sound : kSoundResources) {
+        if (!ok) break;
+        const std::string name = "wave" + std::to_string(sound.id) + ".wav";
+        ok = Write(out, name.c_str(), WaveFile(SynthesizeSound(sound.id)));
+    }
+    return ok ? 0 : 1;
+}
