@@ -157,8 +157,8 @@ bool StartRuntime() {
         return false;
     }
     if (scripted) {
-        std::ifstream probe(settings.script);
-        if (!probe) {
+        // Not opened here: the script may be a pipe, read once by the script driver.
+        if (::access(settings.script.c_str(), R_OK) != 0) {
             std::fprintf(stderr, "%s: cannot read the script %s\n", program.name.c_str(),
                          settings.script.c_str());
             return false;

@@ -31,7 +31,8 @@ struct PassGate {
     std::uint32_t rateHz = 30;
 };
 
-PassGate gate;
+// Never destroyed: a game thread may still wait on it while the process ends.
+PassGate& gate = *new PassGate;
 
 // Whether a pass may run: in a scripted run, once one is granted.
 bool WaitForPass() {

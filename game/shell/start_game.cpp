@@ -4,6 +4,9 @@
 
 #include "game/render/renderer.h"
 #include "game/shell/app.h"
+#include "game/shell/game_thread.h"
+#include "game/world/game_state.h"
+#include "platform/system.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
@@ -110,7 +113,17 @@ bool StartGame(plat::Hinstance instance, int showCommand) {
 
 int RunGame(plat::Hinstance instance, int showCommand) {
     appInstance = instance;
-    if (!StartGame(instance, showCommand)) return 0;
+    if (!StartGame(instance, showCommand)) {
+        // A window made before the failure has started the game thread: let it end.
+        if (gameThread != nullptr) {
+            gameState.quitRequested = 1;
+            StopGameThread();
+            plat::WaitForThread(gameThread, plat::INFINITE);
+            plat::CloseHandle(gameThread);
+            gameThread = nullptr;
+        }
+        return 0;
+    }
     plat::ArmScript();
     plat::Msg msg;
     while (plat::GetMessage(&msg, nullptr, 0, 0)) {
