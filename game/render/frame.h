@@ -27,6 +27,7 @@ struct RayHit {
     int distance = 0;  // along the ray, in world units; 0 when the player stands on the face
     int textureIndex = 0;
     int textureColumn = 0;  // 0..63, the hit point's place along the face
+    bool operator==(const RayHit&) const = default;
 };
 
 // Walks the grid lines from (px, py) at angle 0..1919 until both the column-line and the
