@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "game/render/frame.h"
 #include "game/world/game_state.h"
@@ -25,29 +26,30 @@ struct TouchCase {
     int32_t stateAfter;
     int32_t soundPending;
     bool stop;
+    int sound;  // resource played, 0 for none
 };
 
 TEST_F(TouchTest, ContactRules) {
     const TouchCase cases[] = {
-        {"monster at 50", 1, StrideA, 50, 10, 50, 9, 50, 0, StrideA, 1, false},
-        {"monster at 63", 2, HurtB, 63, 10, 50, 9, 50, 0, HurtB, 1, false},
-        {"monster at 64", 1, StrideA, 64, 10, 50, 10, 50, 0, StrideA, 0, false},
-        {"monster at 32", 0, StrideA, 32, 10, 50, 9, 50, 0, StrideA, 1, false},
-        {"monster at 31", 0, StrideA, 31, 10, 50, 8, 50, 0, StrideA, 1, false},
-        {"monster at 20", 3, StrideB, 20, 10, 50, 8, 50, 0, StrideB, 1, false},
-        {"monster at 0", 3, StrideA, 0, 5, 50, 3, 50, 0, StrideA, 1, false},
-        {"monster at 20, energy 1", 4, StrideA, 20, 1, 50, 0, 50, 0, StrideA, 1, false},
-        {"monster at 50, energy 0", 5, StrideA, 50, 0, 50, 0, 50, 0, StrideA, 1, false},
-        {"dead monster at 10", 1, Finished, 10, 10, 50, 10, 50, 0, Finished, 0, false},
-        {"energy pack at 8", EnergyPack, StrideA, 40, 8, 50, 10, 50, 0, Finished, 0, false},
-        {"energy pack at 5", EnergyPack, StrideA, 40, 5, 50, 9, 50, 0, Finished, 0, false},
-        {"energy pack at 64", EnergyPack, StrideA, 64, 5, 50, 5, 50, 0, StrideA, 0, false},
-        {"taken energy pack", EnergyPack, Finished, 10, 5, 50, 5, 50, 0, Finished, 0, false},
-        {"ammunition box at 40", AmmoBox, StrideA, 10, 10, 40, 10, 50, 0, Finished, 0, false},
-        {"ammunition box at 10", AmmoBox, StrideA, 63, 10, 10, 10, 35, 0, Finished, 0, false},
-        {"plain item", PlainItem, StrideA, 30, 7, 12, 7, 12, 0, Finished, 0, false},
-        {"key", Key, StrideA, 30, 2, 3, -1, 50, 1, StrideA, 0, true},
-        {"key at 64", Key, StrideA, 64, 2, 3, 2, 3, 0, StrideA, 0, false},
+        {"monster at 50", 1, StrideA, 50, 10, 50, 9, 50, 0, StrideA, 1, false, 105},
+        {"monster at 63", 2, HurtB, 63, 10, 50, 9, 50, 0, HurtB, 1, false, 105},
+        {"monster at 64", 1, StrideA, 64, 10, 50, 10, 50, 0, StrideA, 0, false, 0},
+        {"monster at 32", 0, StrideA, 32, 10, 50, 9, 50, 0, StrideA, 1, false, 105},
+        {"monster at 31", 0, StrideA, 31, 10, 50, 8, 50, 0, StrideA, 1, false, 105},
+        {"monster at 20", 3, StrideB, 20, 10, 50, 8, 50, 0, StrideB, 1, false, 105},
+        {"monster at 0", 3, StrideA, 0, 5, 50, 3, 50, 0, StrideA, 1, false, 105},
+        {"monster at 20, energy 1", 4, StrideA, 20, 1, 50, 0, 50, 0, StrideA, 1, false, 105},
+        {"monster at 50, energy 0", 5, StrideA, 50, 0, 50, 0, 50, 0, StrideA, 1, false, 105},
+        {"dead monster at 10", 1, Finished, 10, 10, 50, 10, 50, 0, Finished, 0, false, 0},
+        {"energy pack at 8", EnergyPack, StrideA, 40, 8, 50, 10, 50, 0, Finished, 0, false, 108},
+        {"energy pack at 5", EnergyPack, StrideA, 40, 5, 50, 9, 50, 0, Finished, 0, false, 108},
+        {"energy pack at 64", EnergyPack, StrideA, 64, 5, 50, 5, 50, 0, StrideA, 0, false, 0},
+        {"taken energy pack", EnergyPack, Finished, 10, 5, 50, 5, 50, 0, Finished, 0, false, 0},
+        {"ammunition box at 40", AmmoBox, StrideA, 10, 10, 40, 10, 50, 0, Finished, 0, false, 107},
+        {"ammunition box at 10", AmmoBox, StrideA, 63, 10, 10, 10, 35, 0, Finished, 0, false, 107},
+        {"plain item", PlainItem, StrideA, 30, 7, 12, 7, 12, 0, Finished, 0, false, 0},
+        {"key", Key, StrideA, 30, 2, 3, -1, 50, 1, StrideA, 0, true, 109},
+        {"key at 64", Key, StrideA, 64, 2, 3, 2, 3, 0, StrideA, 0, false, 0},
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +66,7 @@ TEST_F(TouchTest, ContactRules) {
         EXPECT_EQ(gameState.actors[i].state, c.stateAfter);
         EXPECT_EQ(gameState.actors[i].hitPoints, 10);
         EXPECT_EQ(gameState.monsterSoundPending, c.soundPending);
+        EXPECT_EQ(SoundsPlayed(), c.sound != 0 ? std::vector<int>{c.sound} : std::vector<int>{});
     }
 }
 
@@ -99,6 +102,7 @@ TEST_F(ShootTest, NoAmmunitionDoesNothing) {
     EXPECT_EQ(gameState.actors[i].hitPoints, 10);
     EXPECT_EQ(gameState.actors[i].state, StrideA);
     EXPECT_EQ(gameState.redrawRequested, 0);
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{});
 }
 
 TEST_F(ShootTest, LastShotStillHits) {
@@ -110,6 +114,19 @@ TEST_F(ShootTest, LastShotStillHits) {
     EXPECT_EQ(gameState.actors[i].hitPoints, 9);
     EXPECT_EQ(gameState.actors[i].state, HurtA);
     EXPECT_EQ(gameState.redrawRequested, 1);
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{101});
+}
+
+// The monster sound of a touch in this tick's frames is not cut off by the shot's.
+TEST_F(ShootTest, PendingMonsterSoundSilencesTheShot) {
+    gameState.playerAngle = 100;
+    gameState.monsterSoundPending = 1;
+    int i = AddTarget(1, 100);
+    Shoot();
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{});
+    EXPECT_EQ(gameState.ammo, 49);
+    EXPECT_EQ(gameState.actors[i].hitPoints, 9);
+    EXPECT_EQ(gameState.monsterSoundPending, 1);
 }
 
 TEST_F(ShootTest, MissSpendsAShotButRequestsNoFrame) {
@@ -119,6 +136,7 @@ TEST_F(ShootTest, MissSpendsAShotButRequestsNoFrame) {
     EXPECT_EQ(gameState.ammo, 49);
     EXPECT_EQ(gameState.actors[i].hitPoints, 10);
     EXPECT_EQ(gameState.redrawRequested, 0);
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{101});
 }
 
 struct RangeCase {

@@ -19,7 +19,10 @@ class MonsterTest : public WorldTest {
         WorldTest::SetUp();
         plat::detail::UseVirtualClock(1);
     }
-    void TearDown() override { plat::detail::UseRealClock(); }
+    void TearDown() override {
+        plat::detail::UseRealClock();
+        WorldTest::TearDown();
+    }
 };
 
 void PlacePlayer(int32_t x, int32_t y) {
@@ -286,11 +289,15 @@ TEST_F(MonsterTest, StaysWhenTheDestinationIsAWall) {
     EXPECT_EQ(gameState.actors[i].state, StrideB);
 }
 
-TEST_F(MonsterTest, PendingMonsterSoundIsClearedAndAFrameRequested) {
+// A touch since the last tick leaves the monster sound pending: it plays once more here.
+TEST_F(MonsterTest, PlaysThePendingMonsterSoundOnce) {
     gameState.monsterSoundPending = 1;
     MonsterTick();
     EXPECT_EQ(gameState.monsterSoundPending, 0);
     EXPECT_EQ(gameState.redrawRequested, 1);
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{105});
+    MonsterTick();
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{});
 }
 
 }  // namespace

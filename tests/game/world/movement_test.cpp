@@ -146,7 +146,7 @@ TEST_F(MovementTest, ZeroComponentTestsBothSides) {
 }
 
 // Heading 1440: stepX is a small negative number. It moves the player by 0 along x, but
-// only the test towards column c-1 runs.
+// only the test towards column c-1 runs. Heading 480 is the same towards column c+1.
 TEST_F(MovementTest, SignOfTheDoubleChoosesTheTests) {
     RunWallCases(670, 690, 1440, Move::Forward,
                  {
@@ -154,6 +154,13 @@ TEST_F(MovementTest, SignOfTheDoubleChoosesTheTests) {
                      {"wall left", {{10, 9}}, 676, 676},
                      {"wall right", {{10, 11}}, 670, 676},
                      {"wall below", {{11, 10}}, 670, 676},
+                 });
+    // Heading 480: stepX is +0.012, a move of 0 that still counts as towards +x.
+    RunWallCases(670, 672, 480, Move::Forward,
+                 {
+                     {"open", {}, 670, 686},
+                     {"wall right", {{10, 11}}, 668, 686},
+                     {"wall left", {{10, 9}}, 670, 686},
                  });
 }
 

@@ -1,8 +1,62 @@
 #include "tests/game/world/world_fixture.h"
 
+#include <array>
 #include <cstring>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "game/render/frame.h"
+#include "platform/resources.h"
+#include "platform/testing.h"
+
+namespace {
+
+// 8-bit mono PCM at 8 kHz, four samples of silence.
+using WaveImage = std::array<uint8_t, 48>;
+constexpr WaveImage SilentWave = {
+    'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+    16,  0,   0,   0,   1,   0,   1,   0,   64,  31,  0,   0,   64,  31,  0,   0,
+    1,   0,   8,   0,   'd', 'a', 't', 'a', 4,   0,   0,   0,   128, 128, 128, 128,
+};
+// One image each, so that every sound has its own address and resource number.
+WaveImage shotWave = SilentWave, monsterWave = SilentWave, ammoWave = SilentWave,
+          energyWave = SilentWave, keyWave = SilentWave;
+const plat::ResourceEntry soundTable[] = {
+    {"WAVE", 101, shotWave.data(), shotWave.size()},
+    {"WAVE", 105, monsterWave.data(), monsterWave.size()},
+    {"WAVE", 107, ammoWave.data(), ammoWave.size()},
+    {"WAVE", 108, energyWave.data(), energyWave.size()},
+    {"WAVE", 109, keyWave.data(), keyWave.size()},
+};
+
+}  // namespace
+
+void StartSoundCapture() {
+    static plat::Hinstance sounds = plat::CreateInstance(soundTable);
+    (void)sounds;
+    gameState.shotSound = shotWave.data();
+    gameState.monsterSound = monsterWave.data();
+    gameState.ammoSound = ammoWave.data();
+    gameState.energySound = energyWave.data();
+    gameState.keySound = keyWave.data();
+    plat::testing::CaptureTranscript(true);
+}
+
+void StopSoundCapture() {
+    plat::testing::CaptureTranscript(false);
+}
+
+std::vector<int> SoundsPlayed() {
+    std::vector<int> ids;
+    for (const std::string& line : plat::testing::TakeTranscript()) {
+        auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object() && event.value("event", "") == "sound") {
+            ids.push_back(event["id"].is_number() ? event["id"].get<int>() : -1);
+        }
+    }
+    return ids;
+}
 
 void ResetWorld() {
     gameState.levelIndex = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "game/world/game_state.h"
 
@@ -24,7 +25,18 @@ int AddActor(int type, int32_t x, int32_t y);
 // drawn `viewSize` pixels wide.
 void SetView(int i, int32_t bearing, int32_t distance, int32_t viewSize);
 
+// Points the five sound fields at small WAVE resources 101, 105, 107, 108 and 109 and
+// starts keeping the transcript, so that SoundsPlayed() sees every sound.
+void StartSoundCapture();
+void StopSoundCapture();
+// The resource numbers of the sounds played since the last call, in order.
+std::vector<int> SoundsPlayed();
+
 class WorldTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetWorld(); }
+    void SetUp() override {
+        ResetWorld();
+        StartSoundCapture();
+    }
+    void TearDown() override { StopSoundCapture(); }
 };
