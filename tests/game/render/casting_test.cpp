@@ -6,6 +6,8 @@
 
 #include "game/render/frame.h"
 #include "game/render/tables.h"
+#include "game/world/level.h"
+#include "tests/game/render/reference_frame.h"
 #include "tests/game/render/render_fixture.h"
 
 void PrintTo(const RayHit& h, std::ostream* os) {
@@ -92,6 +94,35 @@ TEST_F(CastingTest, StandingOnAFaceGivesDistanceZero) {
     // From x = 640 every ray towards -x meets the face at once.
     EXPECT_EQ(CastRay(960, 640, 800), (RayHit{0, 2, 32}));
     EXPECT_EQ(CastRay(1300, 640, 800).distance, 0);
+}
+
+// Every ray from many places of the shipped level and of a level of scattered walls,
+// cell corners and faces included, against the documented walk.
+TEST_F(CastingTest, AgreesWithTheDocumentedWalkEverywhere) {
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int level = 0; level < 2; ++level) {
+        if (level == 0) {
+            LoadShippedLevel();
+        } else {
+            for (int n = 0; n < 300; ++n) {
+                SetCell(next(MapRows), next(MapColumns), static_cast<char>('1' + next(9)));
+            }
+        }
+        for (int pose = 0; pose < 400; ++pose) {
+            int px = static_cast<int>(next(MapColumns * 64));
+            int py = static_cast<int>(next(MapRows * 64));
+            if (pose % 4 == 1) px &= ~63;  // on a column line
+            if (pose % 4 == 2) py &= ~63;  // on a row line
+            for (int a = static_cast<int>(next(7)); a < 1920; a += 7) {
+                ASSERT_EQ(CastRay(a, px, py), ReferenceCast(a, px, py))
+                    << "level " << level << " at " << px << "," << py << " angle " << a;
+            }
+        }
+    }
 }
 
 // One column's slice for a hit at distance `dist`: the texture column 5 of texture 3
