@@ -11,8 +11,10 @@
 // 12-15 the length minus 3 (lengths 3..18). The stream ends where the payload ends.
 //
 // These functions are pure: they read nothing but their arguments, keep no state between calls,
-// allocate nothing, call no platform service, and never read outside the input nor write outside
-// the output (bounds are checked against the given length and capacity).
+// allocate nothing (their tables live on the stack, under 50 KB), call no platform service, and
+// never read outside the input nor write outside the output (bounds are checked against the
+// given length and capacity). Input and output must not overlap. Output bytes past the result
+// are unspecified: the functions may use the whole output buffer.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +33,8 @@ inline constexpr std::uint16_t SwpStoredFlag = 0x8000;
 //  longest match (up to 18 bytes; among equal lengths the farthest wins).
 //  `capacity` is the room in `out` (SwpBlockSize in an SwpFile writer); `n` is 1..SwpBlockSize.
 //  Returns the number of bytes of packed stream written into `out`, or exactly `n` when the
-//  stream would not fit in `capacity` (then `out` holds a partial stream to be ignored).
+//  stream would not fit in `capacity` (then the contents of `out` are to be ignored). The test
+//  "fits" is made before every item: an item may start only below capacity - 1.
 //  A result >= n means packing does not pay: store the block raw.
 //  n == 0 gives 2 (a lone zero control word) when capacity >= 2.
 //  Never fails, never writes outside out[0..capacity-1], never reads outside src[0..n-1].

@@ -1,37 +1,106 @@
+#include <bit>
+#include <cstring>
+
 #include "swapper/codec/codec.h"
+
+namespace {
+
+// A group holds 16 items: at most 2 + 16 * 2 stream bytes and 16 * 18 output bytes.
+constexpr std::uint32_t GroupInput = 34;
+constexpr std::uint32_t GroupOutput = 288;
+// Whole words are moved past the ends of items: this much room beyond them is needed.
+constexpr std::uint32_t Slack = 16;
+
+// Copies `length` bytes (at most 2 * Size) with two words of Size bytes that overlap in the
+// middle; when `length` is below Size, the same word twice, and the bytes past `length` are
+// written over later. Both words are read before either is written.
+template <unsigned Size>
+inline void CopyTwoWords(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
+    const std::uint32_t tailAt = length > Size ? length - Size : 0;
+    std::uint8_t head[Size], tail[Size];
+    std::memcpy(head, from, Size);
+    std::memcpy(tail, from + tailAt, Size);
+    std::memcpy(to, head, Size);
+    std::memcpy(to + tailAt, tail, Size);
+}
+
+// Appends `length` bytes taken `distance` back (1 <= distance <= produced). Byte by byte in
+// effect, so an overlapping copy repeats its last `distance` bytes. With `room` (18 bytes may
+// be written) a source that lies wholly before the output's end moves as words, read only below
+// `to`: reading bytes just written would make the reads wait.
+inline void CopyBack(std::uint8_t* to, std::uint32_t distance, std::uint32_t length, bool room) {
+    const std::uint8_t* from = to - distance;
+    if (room && length <= distance) {
+        if (distance >= 16) return CopyTwoWords<16>(to, from, length);
+        if (distance >= 8) return CopyTwoWords<8>(to, from, length);
+        if (distance >= 4) return CopyTwoWords<4>(to, from, length);
+    }
+    for (std::uint32_t i = 0; i < length; ++i)
+        to[i] = from[i];
+}
+
+}  // namespace
 
 std::int32_t ExpandBlock(std::uint8_t* out, std::uint32_t capacity, const std::uint8_t* src,
                          std::uint32_t length) {
     std::uint32_t p = 0;
     std::uint32_t produced = 0;
-    std::uint32_t ctl = 0;
-    std::uint32_t bit = 0;
     while (p < length) {
         if (produced >= capacity) return 0;  // stream left over with the output full
-        if (bit == 0) {
-            if (length - p < 2) return 0;  // control word cut short
-            ctl = src[p] | (std::uint32_t{src[p + 1]} << 8);
-            p += 2;
-            bit = 1;
+        if (length - p < 2) return 0;        // control word cut short
+        // Bit 16 marks the end of the group: after 16 items only it is left.
+        std::uint32_t ctl = src[p] | (std::uint32_t{src[p + 1]} << 8) | 0x10000;
+        p += 2;
+        if (length - p >= GroupInput + Slack && capacity - produced >= GroupOutput + Slack) {
+            // The whole group fits in the stream and in the output: only distances to check.
+            // Each step: the literals up to the next copy (perhaps none), then that copy.
+            for (;;) {
+                const auto run = static_cast<std::uint32_t>(std::countr_zero(ctl));
+                std::memcpy(out + produced, src + p, 16);
+                produced += run;
+                p += run;
+                ctl >>= run;
+                if (ctl == 1) break;
+                const std::uint32_t word = src[p] | (std::uint32_t{src[p + 1]} << 8);
+                p += 2;
+                const std::uint32_t distance = word & 0xFFF;
+                if (distance - 1 >= produced) return 0;  // 0, or before the block start
+                CopyBack(out + produced, distance, (word >> 12) + 3, true);
+                produced += (word >> 12) + 3;
+                ctl >>= 1;
+                if (ctl == 1) break;
+            }
             continue;
         }
-        if (ctl & bit) {
-            if (length - p < 2) return 0;  // copy word cut short
-            const std::uint32_t word = src[p] | (std::uint32_t{src[p + 1]} << 8);
-            p += 2;
-            const std::uint32_t distance = word & 0xFFF;
-            const std::uint32_t count = (word >> 12) + 3;
-            if (distance == 0 || distance > produced) return 0;
-            if (count > capacity - produced) return 0;
-            // Byte by byte and forwards, so an overlapping copy repeats its last bytes.
-            for (std::uint32_t i = 0; i < count; ++i) {
-                out[produced] = out[produced - distance];
-                ++produced;
+        while (ctl != 1 && p < length) {
+            if (produced >= capacity) return 0;
+            if (ctl & 1) {
+                if (length - p < 2) return 0;  // copy word cut short
+                const std::uint32_t word = src[p] | (std::uint32_t{src[p + 1]} << 8);
+                p += 2;
+                const std::uint32_t distance = word & 0xFFF;
+                const std::uint32_t count = (word >> 12) + 3;
+                if (distance == 0 || distance > produced) return 0;
+                if (count > capacity - produced) return 0;
+                CopyBack(out + produced, distance, count, capacity - produced >= 18);
+                produced += count;
+                ctl >>= 1;
+            } else {
+                // The literals up to the next copy or the end of the group, as far as the
+                // stream goes; all of them must fit.
+                auto run = static_cast<std::uint32_t>(std::countr_zero(ctl));
+                if (run > length - p) run = length - p;
+                if (run > capacity - produced) return 0;
+                if (length - p >= 16 && capacity - produced >= 16) {
+                    std::memcpy(out + produced, src + p, 16);
+                } else {
+                    std::memcpy(out + produced, src + p, run);
+                }
+                produced += run;
+                p += run;
+                ctl >>= run;
             }
-        } else {
-            out[produced++] = src[p++];
         }
-        bit = (bit << 1) & 0xFFFF;
     }
     return static_cast<std::int32_t>(produced);
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "swapper/codec/codec.h"
+#include "tests/swapper/codec/reference_codec.h"
+#include "tests/swapper/codec/sample_blocks.h"
 
 namespace {
 
@@ -94,6 +96,47 @@ TEST(ExpandTest, FullBlockAcceptedAndNothingMayFollow) {
 
     stream.push_back('z');
     EXPECT_EQ(Expand(stream, SwpBlockSize, &out), 0);
+}
+
+// Streams of every kind of damage, and streams that expand close to the capacity, give what
+// a plain item-by-item expander gives: the same result and the same bytes.
+TEST(ExpandTest, AgreesWithThePlainExpanderOnDamagedStreams) {
+    const Bytes picture = PictureRows(SwpBlockSize, 640, 9);
+    Bytes packed(SwpBlockSize);
+    const std::int32_t r =
+        CompressBlockSlow(packed.data(), SwpBlockSize, picture.data(), SwpBlockSize);
+    ASSERT_LT(r, static_cast<std::int32_t>(SwpBlockSize));
+    packed.resize(r);
+
+    std::vector<Bytes> streams;
+    const Bytes noise = Noise(40000, 77);
+    for (std::size_t i = 0; i < 300; ++i) {
+        Bytes s = packed;
+        // Flip a few bytes, cut the end, or take raw noise with copies of short distances.
+        if (i % 3 == 0) {
+            for (int k = 0; k < 3; ++k)
+                s[noise[i * 7 + k] * 31 % s.size()] ^= noise[i + k] | 1;
+        } else if (i % 3 == 1) {
+            s.resize(s.size() - 1 - noise[i] % 40);
+        } else {
+            s.assign(noise.begin() + i * 100, noise.begin() + i * 100 + 60 + noise[i] % 90);
+            for (std::size_t k = 3; k + 1 < s.size(); k += 5)
+                s[k + 1] &= 0x0F;
+        }
+        streams.push_back(s);
+    }
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        for (std::uint32_t capacity : {SwpBlockSize, SwpBlockSize - 5, 300u, 40u}) {
+            const reference::Expanded want =
+                reference::Expand(streams[i].data(), streams[i].size(), capacity);
+            Bytes got;
+            const std::int32_t n = Expand(streams[i], capacity, &got);
+            ASSERT_EQ(n > 0, want.ok) << "stream " << i << " capacity " << capacity;
+            if (want.ok) {
+                ASSERT_EQ(got, want.bytes) << "stream " << i << " capacity " << capacity;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "swapper/codec/codec.h"
-#include "tests/swapper/codec/reference_packer.h"
+#include "tests/swapper/codec/reference_codec.h"
 #include "tests/swapper/codec/sample_blocks.h"
 #include "tests/swapper/codec/stream_check.h"
 
@@ -134,7 +134,12 @@ TEST(PackerTest, RandomFullBlockIsNotWorthPacking) {
 // The capacity test runs before every item: a stream that would end exactly at the capacity
 // still gives up one item early, and nothing is ever written past the capacity.
 TEST(PackerTest, CapacityTestBeforeEveryItemAndNoWriteBeyond) {
-    const Bytes input = FromText("ABCDEFGHIJKLMNOPabcdabcdabcdabcd");  // 16 literals, then more
+    // 16 literals, copies, then noise and a run: every kind of item near every capacity.
+    Bytes input = FromText("ABCDEFGHIJKLMNOPabcdabcdabcdabcd");
+    const Bytes noise = Noise(150, 4);
+    input.insert(input.end(), noise.begin(), noise.end());
+    input.insert(input.end(), 40, 'z');
+    input.insert(input.end(), noise.begin(), noise.begin() + 60);
     for (Packer packer : {CompressBlockSlow, CompressBlockFast}) {
         const reference::Packed full = packer == CompressBlockSlow
                                            ? reference::Slow(input, SwpBlockSize)

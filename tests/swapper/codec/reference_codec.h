@@ -1,5 +1,5 @@
-// A plain, slow transcription of the packers' rules, kept apart from the codec so that tuning the
-// codec can be checked byte for byte against it.
+// A plain, slow transcription of the codec's rules, kept apart from the codec so that tuning it
+// can be checked byte for byte against this.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +91,41 @@ inline Packed Fast(const std::vector<std::uint8_t>& src, std::uint32_t capacity)
             *dist = p - cand;
         }
     });
+}
+
+// The expander, one item at a time: the bytes produced, or nothing when the stream is damaged.
+struct Expanded {
+    bool ok;
+    std::vector<std::uint8_t> bytes;
+};
+
+inline Expanded Expand(const std::uint8_t* s, std::size_t length, std::size_t capacity) {
+    std::vector<std::uint8_t> out;
+    std::size_t p = 0;
+    std::uint32_t ctl = 0, bit = 0;
+    while (p < length) {
+        if (out.size() >= capacity) return {false, {}};
+        if (bit == 0) {
+            if (p + 2 > length) return {false, {}};
+            ctl = s[p] | (s[p + 1] << 8);
+            p += 2;
+            bit = 1;
+            continue;
+        }
+        if (ctl & bit) {
+            if (p + 2 > length) return {false, {}};
+            const std::uint32_t word = s[p] | (s[p + 1] << 8);
+            p += 2;
+            const std::size_t d = word & 0xFFF, count = (word >> 12) + 3;
+            if (d == 0 || d > out.size() || out.size() + count > capacity) return {false, {}};
+            for (std::size_t i = 0; i < count; ++i)
+                out.push_back(out[out.size() - d]);
+        } else {
+            out.push_back(s[p++]);
+        }
+        bit = (bit << 1) & 0xFFFF;
+    }
+    return {!out.empty(), out};
 }
 
 }  // namespace reference

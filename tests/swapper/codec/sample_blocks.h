@@ -2,7 +2,9 @@
 // picture-like rows and noise, at lengths around the format's limits.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,11 @@ struct SampleBlock {
     std::string name;
     std::vector<std::uint8_t> bytes;
 };
+
+// Failure messages name the block instead of dumping its bytes.
+inline void PrintTo(const SampleBlock& block, std::ostream* os) {
+    *os << block.name;
+}
 
 // Deterministic noise, so that failures repeat.
 inline std::vector<std::uint8_t> Noise(std::size_t n, std::uint32_t seed) {
@@ -62,6 +69,20 @@ inline std::vector<std::uint8_t> SparseRepeats(std::size_t n, std::uint32_t seed
     return v;
 }
 
+// Runs of random lengths over a small alphabet: pairs, triples and long runs of one byte side by
+// side, where the exhaustive search's jumps decide which candidates it sees.
+inline std::vector<std::uint8_t> RandomRuns(std::size_t n, std::uint32_t seed, int symbols,
+                                            int maxRun) {
+    const std::vector<std::uint8_t> noise = Noise(2 * n + 2, seed);
+    std::vector<std::uint8_t> v;
+    for (std::size_t i = 0; v.size() < n; i += 2) {
+        const std::size_t run = 1 + noise[i] % maxRun;
+        v.insert(v.end(), std::min(run, n - v.size()),
+                 static_cast<std::uint8_t>(noise[i + 1] % symbols));
+    }
+    return v;
+}
+
 inline std::vector<SampleBlock> SampleBlocks() {
     std::vector<SampleBlock> blocks;
     const std::size_t lengths[] = {1, 2, 3, 4, 5, 17, 18, 19, 40, 4095, 4096, 4097, 8095, 8096};
@@ -82,6 +103,16 @@ inline std::vector<SampleBlock> SampleBlocks() {
                           }()});
         blocks.push_back({"picture" + s, PictureRows(n, 640, 3)});
         blocks.push_back({"twobit" + s, SparseRepeats(n, 11)});
+    }
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        const std::string s = std::to_string(seed);
+        blocks.push_back({"runs2_" + s, RandomRuns(8096, seed, 2, 4)});
+        blocks.push_back({"runs3_" + s, RandomRuns(8096, seed, 3, 6)});
+        blocks.push_back({"runs4long_" + s, RandomRuns(8096, seed, 4, 40)});
+        std::vector<std::uint8_t> bits = Noise(8096, seed);
+        for (auto& b : bits)
+            b &= 1;
+        blocks.push_back({"bits_" + s, bits});
     }
     std::string text;
     while (text.size() < 8096) {
