@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/resources.h"
+#include "platform/sound.h"
+#include "platform/testing.h"
 #include "platform/wave.h"
 
 namespace plat {
@@ -198,6 +201,29 @@ TEST(Wave, ImageSizeComesFromTheRiffHeaderWithinBounds) {
 TEST(Wave, TranscriptLineNamesTheResource) {
     EXPECT_EQ(SoundEventJson(101), "{\"event\":\"sound\",\"id\":101}");
     EXPECT_EQ(SoundEventJson(-1), "{\"event\":\"sound\",\"id\":null}");
+}
+
+// Run without StartAudio(), as a headless run is: silent, but validated and recorded.
+TEST(PlaySound, RecordsEachValidSoundWithItsResourceNumber) {
+    static const Bytes shot = GameSound(1042);
+    static const ResourceEntry table[] = {
+        {ResName("WAVE"), ResName(101), shot.data(), shot.size()}};
+    CreateInstance(table);
+    const Bytes loose = GameSound(10);
+    Bytes damaged = GameSound(10);
+    damaged[22] = 0;  // zero channels
+
+    testing::CaptureTranscript(true);
+    testing::TakeTranscript();
+    EXPECT_TRUE(PlaySound(shot.data(), nullptr, SND_ASYNC | SND_MEMORY));
+    EXPECT_TRUE(PlaySound(loose.data(), nullptr, SND_ASYNC | SND_MEMORY));
+    EXPECT_FALSE(PlaySound(damaged.data(), nullptr, SND_ASYNC | SND_MEMORY));
+    EXPECT_FALSE(PlaySound(shot.data(), nullptr, SND_ASYNC));  // not a file name
+    EXPECT_TRUE(PlaySound(nullptr, nullptr, 0));
+    EXPECT_EQ(testing::TakeTranscript(),
+              (std::vector<std::string>{"{\"event\":\"sound\",\"id\":101}",
+                                        "{\"event\":\"sound\",\"id\":null}"}));
+    testing::CaptureTranscript(false);
 }
 
 }  // namespace
