@@ -11,7 +11,14 @@ namespace {
 
 std::atomic<bool> virtualClock{false};
 std::atomic<std::uint32_t> virtualNow{0};
+std::atomic<std::uint32_t> realOffset{0};
 const auto realStart = std::chrono::steady_clock::now();
+
+std::uint32_t RealElapsed() {
+    auto elapsed = std::chrono::steady_clock::now() - realStart;
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
 
 }  // namespace
 
@@ -19,12 +26,12 @@ std::uint32_t GetTickCount() {
     if (virtualClock.load(std::memory_order_acquire)) {
         return virtualNow.load(std::memory_order_acquire);
     }
-    auto elapsed = std::chrono::steady_clock::now() - realStart;
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    return RealElapsed() + realOffset.load(std::memory_order_acquire);
 }
 
-void Sleep(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Sleep(std::uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 namespace detail {
 
@@ -33,11 +40,23 @@ void UseVirtualClock(std::uint32_t start) {
     virtualClock.store(true, std::memory_order_release);
 }
 
-void UseRealClock() { virtualClock.store(false, std::memory_order_release); }
+void UseRealClock() {
+    virtualClock.store(false, std::memory_order_release);
+}
 
-bool ClockIsVirtual() { return virtualClock.load(std::memory_order_acquire); }
+void ContinueInRealTime() {
+    if (!virtualClock.load(std::memory_order_acquire)) return;
+    realOffset.store(virtualNow.load() - RealElapsed(), std::memory_order_release);
+    virtualClock.store(false, std::memory_order_release);
+}
 
-void AdvanceClock(std::uint32_t ms) { virtualNow.fetch_add(ms, std::memory_order_acq_rel); }
+bool ClockIsVirtual() {
+    return virtualClock.load(std::memory_order_acquire);
+}
+
+void AdvanceClock(std::uint32_t ms) {
+    virtualNow.fetch_add(ms, std::memory_order_acq_rel);
+}
 
 }  // namespace detail
 }  // namespace plat

@@ -20,6 +20,8 @@ namespace plat::detail {
 // ---- clock
 void UseVirtualClock(std::uint32_t start);
 void UseRealClock();
+// The virtual clock runs on in real time from where it stands (a windowed script ended).
+void ContinueInRealTime();
 bool ClockIsVirtual();
 void AdvanceClock(std::uint32_t ms);
 

@@ -90,8 +90,9 @@ bool Resolve(Hdc hdc, Target* target) {
     }
     Rect window;
     if (!detail::WindowScreenRect(hdc->hwnd, &window)) return false;
-    target->clip = Rect{std::max(window.left, 0), std::max(window.top, 0),
-                        std::min(window.right, screen.width), std::min(window.bottom, screen.height)};
+    target->clip =
+        Rect{std::max(window.left, 0), std::max(window.top, 0),
+             std::min(window.right, screen.width), std::min(window.bottom, screen.height)};
     target->originX = window.left;
     target->originY = window.top;
     return true;
@@ -228,7 +229,9 @@ bool DeleteObject(Hgdiobj object) {
     return true;
 }
 
-Hgdiobj GetStockObject(int index) { return StockObject(index); }
+Hgdiobj GetStockObject(int index) {
+    return StockObject(index);
+}
 
 Hbrush CreateSolidBrush(ColorRef color) {
     auto* brush = new GdiObj;
@@ -242,8 +245,8 @@ Hbitmap CreateDIBSection(Hdc, const BitmapInfo* info, std::uint32_t, void** bits
     if (bits != nullptr) *bits = nullptr;
     if (info == nullptr || section != nullptr) return nullptr;
     const BitmapInfoHeader& h = info->header;
-    if (h.bitCount != 8 || h.compression != 0 || h.width <= 0 || h.height == 0 ||
-        h.width > 8192 || h.height > 8192 || h.height < -8192) {
+    if (h.bitCount != 8 || h.compression != 0 || h.width <= 0 || h.height == 0 || h.width > 8192 ||
+        h.height > 8192 || h.height < -8192) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -362,7 +365,8 @@ bool BitBlt(Hdc dest, int x, int y, int width, int height, Hdc src, int srcX, in
         if (mapping.identity) {
             std::memmove(out, in, width);
         } else {
-            for (int k = 0; k < width; ++k) out[k] = mapping.table[in[k]];
+            for (int k = 0; k < width; ++k)
+                out[k] = mapping.table[in[k]];
         }
     }
     if (to.screen) detail::MarkScreenDirty();

@@ -115,7 +115,8 @@ void Frame(Hdc dc, const Rect& r, Hbrush brush) {
                      {r.left, r.bottom - 1, r.right, r.bottom},
                      {r.left, r.top, r.left + 1, r.bottom},
                      {r.right - 1, r.top, r.right, r.bottom}};
-    for (const Rect& e : edges) FillRect(dc, &e, brush);
+    for (const Rect& e : edges)
+        FillRect(dc, &e, brush);
 }
 
 void PaintBox(Hwnd hwnd, BoxState& s) {
@@ -137,14 +138,13 @@ void PaintBox(Hwnd hwnd, BoxState& s) {
     int textLeft = Margin;
     if (s.icon != nullptr) {
         Rect mark{Margin, CaptionHeight + Margin, Margin + 24, CaptionHeight + Margin + 24};
-        Hbrush markBrush = CreateSolidBrush(std::string(s.icon) == "error" ? Rgb(255, 0, 0)
-                                            : std::string(s.icon) == "warning"
-                                                ? Rgb(255, 218, 0)
-                                                : Rgb(0, 72, 255));
+        Hbrush markBrush = CreateSolidBrush(std::string(s.icon) == "error"     ? Rgb(255, 0, 0)
+                                            : std::string(s.icon) == "warning" ? Rgb(255, 218, 0)
+                                                                               : Rgb(0, 72, 255));
         FillRect(dc, &mark, markBrush);
         Frame(dc, mark, static_cast<Hbrush>(GetStockObject(BLACK_BRUSH)));
         DeleteObject(markBrush);
-        const char* glyph = std::string(s.icon) == "question" ? "?"
+        const char* glyph = std::string(s.icon) == "question"      ? "?"
                             : std::string(s.icon) == "information" ? "i"
                                                                    : "!";
         ExtTextOut(dc, mark.left + 10, mark.top + 5, 0, nullptr, glyph);
@@ -259,9 +259,11 @@ int ShowBox(BoxState& state) {
     detail::MeasureText(state.caption, &captionWidth, nullptr);
     state.lineHeight = lineHeight;
     int iconSpace = state.icon != nullptr ? 32 : 0;
-    int boxWidth = std::max({width + iconSpace + 2 * Margin, captionWidth + 16,
-                             static_cast<int>(state.buttons.size()) * (ButtonWidth + 8) + 2 * Margin});
-    int textHeight = std::max(static_cast<int>(state.lines.size()) * lineHeight, iconSpace > 0 ? 24 : 0);
+    int boxWidth =
+        std::max({width + iconSpace + 2 * Margin, captionWidth + 16,
+                  static_cast<int>(state.buttons.size()) * (ButtonWidth + 8) + 2 * Margin});
+    int textHeight =
+        std::max(static_cast<int>(state.lines.size()) * lineHeight, iconSpace > 0 ? 24 : 0);
     int boxHeight = CaptionHeight + Margin + textHeight + Margin + ButtonHeight + Margin;
     int screenW = GetSystemMetrics(SM_CXSCREEN);
     int screenH = GetSystemMetrics(SM_CYSCREEN);
@@ -331,14 +333,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-void Record(const std::string& caption, const std::string& text, const char* icon,
-            const char* set, const char* answer) {
+void Record(const std::string& caption, const std::string& text, const char* icon, const char* set,
+            const char* answer) {
     if (!TranscriptEnabled()) return;
-    std::string line = "{\"event\":\"msgbox\",\"caption\":" + detail::JsonString(caption) +
-                       ",\"text\":" + detail::JsonString(text) + ",\"icon\":" +
-                       (icon != nullptr ? detail::JsonString(icon) : std::string("null")) +
-                       ",\"buttons\":" + detail::JsonString(set) +
-                       ",\"answer\":" + detail::JsonString(answer) + "}";
+    std::string line =
+        "{\"event\":\"msgbox\",\"caption\":" + detail::JsonString(caption) +
+        ",\"text\":" + detail::JsonString(text) +
+        ",\"icon\":" + (icon != nullptr ? detail::JsonString(icon) : std::string("null")) +
+        ",\"buttons\":" + detail::JsonString(set) + ",\"answer\":" + detail::JsonString(answer) +
+        "}";
     TranscriptLine(line);
 }
 
@@ -386,7 +389,9 @@ void PrepareAnswer(const std::string& button) {
 }  // namespace detail
 
 namespace testing {
-void PrepareAnswer(const std::string& button) { detail::PrepareAnswer(button); }
+void PrepareAnswer(const std::string& button) {
+    detail::PrepareAnswer(button);
+}
 }  // namespace testing
 
 }  // namespace plat

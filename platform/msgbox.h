@@ -28,7 +28,6 @@ constexpr int IDNO = 7;
 
 // Shows the box and returns the button chosen. In a scripted or headless run the box is
 // answered by the script's prepared answer, or else takes its default button.
-int MessageBox(Hwnd owner, const std::string& text, const std::string& caption,
-               std::uint32_t type);
+int MessageBox(Hwnd owner, const std::string& text, const std::string& caption, std::uint32_t type);
 
 }  // namespace plat

@@ -72,7 +72,7 @@ int VirtualKeyOf(const SDL_Keysym& key) {
 }
 
 class SdlPresenter : public Presenter {
-public:
+  public:
     bool Open(std::string* error) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -81,15 +81,16 @@ public:
             return false;
         }
         Screen& screen = TheScreen();
-        window_ = SDL_CreateWindow(Program().name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, screen.width * 2, screen.height * 2,
-                                   SDL_WINDOW_RESIZABLE);
+        window_ =
+            SDL_CreateWindow(Program().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             screen.width * 2, screen.height * 2, SDL_WINDOW_RESIZABLE);
         if (window_ == nullptr) {
             *error = SDL_GetError();
             return false;
         }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_ == nullptr) {
             *error = SDL_GetError();
             return false;
@@ -116,15 +117,14 @@ public:
     bool Pump() override {
         bool posted = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) posted = Handle(e) || posted;
+        while (SDL_PollEvent(&e) != 0)
+            posted = Handle(e) || posted;
         UpdateTitleAndIcon();
         Present();
         return posted;
     }
 
-    void Wait(std::uint32_t ms) override {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
-    }
+    void Wait(std::uint32_t ms) override { SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)); }
 
     void Wake() override {
         SDL_Event e{};
@@ -136,11 +136,12 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 
-private:
+  private:
     bool Handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
-                for (Hwnd w : TopLevelWindows()) PostMessage(w, WM_CLOSE, 0, 0);
+                for (Hwnd w : TopLevelWindows())
+                    PostMessage(w, WM_CLOSE, 0, 0);
                 return true;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -175,7 +176,8 @@ private:
                         SetActive(active, false);
                     }
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    if (lastActive_ != nullptr && IsWindow(lastActive_)) SetActive(lastActive_, true);
+                    if (lastActive_ != nullptr && IsWindow(lastActive_))
+                        SetActive(lastActive_, true);
                     lastActive_ = nullptr;
                 } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -267,7 +269,8 @@ private:
         std::string path = Program().name + "-" + stamp + ".png";
         std::string error;
         if (SaveScreenshot(path, &error)) {
-            std::fprintf(stderr, "%s: screenshot saved as %s\n", Program().name.c_str(), path.c_str());
+            std::fprintf(stderr, "%s: screenshot saved as %s\n", Program().name.c_str(),
+                         path.c_str());
         } else {
             std::fprintf(stderr, "%s: %s\n", Program().name.c_str(), error.c_str());
         }
@@ -289,8 +292,12 @@ std::atomic<Presenter*> presenter{nullptr};
 
 }  // namespace
 
-Presenter* ThePresenter() { return presenter.load(std::memory_order_acquire); }
-void SetPresenter(Presenter* p) { presenter.store(p, std::memory_order_release); }
+Presenter* ThePresenter() {
+    return presenter.load(std::memory_order_acquire);
+}
+void SetPresenter(Presenter* p) {
+    presenter.store(p, std::memory_order_release);
+}
 
 Presenter* CreateSdlPresenter(std::string* error) {
     auto* p = new SdlPresenter;

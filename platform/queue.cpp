@@ -65,7 +65,9 @@ std::thread::id mainThread;
 std::function<bool()> idleHook;
 std::uint32_t idleWaitLimit = 0;
 
-bool Due(std::uint32_t now, std::uint32_t due) { return static_cast<std::int32_t>(now - due) >= 0; }
+bool Due(std::uint32_t now, std::uint32_t due) {
+    return static_cast<std::int32_t>(now - due) >= 0;
+}
 
 Lresult CallProc(const Msg& msg) {
     WndProc proc = nullptr;
@@ -315,10 +317,18 @@ void WakeMainThread() {
     if (Presenter* presenter = ThePresenter()) presenter->Wake();
 }
 
-bool IsMainThread() { return std::this_thread::get_id() == mainThread; }
-void SetMainThread() { mainThread = std::this_thread::get_id(); }
-void SetIdleHook(std::function<bool()> hook) { idleHook = std::move(hook); }
-void SetIdleWaitLimit(std::uint32_t ms) { idleWaitLimit = ms; }
+bool IsMainThread() {
+    return std::this_thread::get_id() == mainThread;
+}
+void SetMainThread() {
+    mainThread = std::this_thread::get_id();
+}
+void SetIdleHook(std::function<bool()> hook) {
+    idleHook = std::move(hook);
+}
+void SetIdleWaitLimit(std::uint32_t ms) {
+    idleWaitLimit = ms;
+}
 
 }  // namespace detail
 }  // namespace plat

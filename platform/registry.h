@@ -14,8 +14,10 @@
 
 namespace plat {
 
-inline const Hkey HKEY_CURRENT_USER = reinterpret_cast<Hkey>(static_cast<std::uintptr_t>(0x80000001));
-inline const Hkey HKEY_LOCAL_MACHINE = reinterpret_cast<Hkey>(static_cast<std::uintptr_t>(0x80000002));
+inline const Hkey HKEY_CURRENT_USER =
+    reinterpret_cast<Hkey>(static_cast<std::uintptr_t>(0x80000001));
+inline const Hkey HKEY_LOCAL_MACHINE =
+    reinterpret_cast<Hkey>(static_cast<std::uintptr_t>(0x80000002));
 
 constexpr std::uint32_t REG_NONE = 0;
 constexpr std::uint32_t REG_SZ = 1;

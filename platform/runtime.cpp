@@ -65,7 +65,8 @@ struct CommandLine::Impl {
     explicit Impl(const std::string& description) : app(description) {}
 };
 
-CommandLine::CommandLine(const ProgramInfo& info) : impl_(std::make_unique<Impl>(info.description)) {
+CommandLine::CommandLine(const ProgramInfo& info)
+    : impl_(std::make_unique<Impl>(info.description)) {
     program = info;
     CLI::App& app = impl_->app;
     app.name(info.name);
@@ -112,7 +113,9 @@ void CommandLine::AddFlag(const std::string& name, bool* value, const std::strin
     impl_->app.add_flag(name, *value, help);
 }
 
-void CommandLine::SetFooter(const std::string& text) { impl_->app.footer(text); }
+void CommandLine::SetFooter(const std::string& text) {
+    impl_->app.footer(text);
+}
 
 bool CommandLine::Parse(int argc, char** argv, int* exitCode) {
     try {
@@ -130,8 +133,12 @@ bool CommandLine::Parse(int argc, char** argv, int* exitCode) {
     return true;
 }
 
-const ProgramInfo& Program() { return program; }
-const RunSettings& Settings() { return settings; }
+const ProgramInfo& Program() {
+    return program;
+}
+const RunSettings& Settings() {
+    return settings;
+}
 
 bool StartRuntime() {
     detail::SetMainThread();
@@ -195,8 +202,12 @@ void StopRuntime() {
     detail::CloseTranscript();
 }
 
-bool IsHeadless() { return headless; }
-bool IsScripted() { return scripted; }
+bool IsHeadless() {
+    return headless;
+}
+bool IsScripted() {
+    return scripted;
+}
 
 [[noreturn]] void FailScript(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", program.name.c_str(), message.c_str());
@@ -213,7 +224,9 @@ bool SaveScreenshot(const std::string& path, std::string* error) {
 }
 
 namespace detail {
-std::string DeviceFolder() { return folder; }
+std::string DeviceFolder() {
+    return folder;
+}
 }  // namespace detail
 
 }  // namespace plat

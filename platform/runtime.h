@@ -31,7 +31,7 @@ struct RunSettings {
 
 // The command line: the options every program takes plus the program's own.
 class CommandLine {
-public:
+  public:
     explicit CommandLine(const ProgramInfo& program);
     ~CommandLine();
     CommandLine(const CommandLine&) = delete;
@@ -48,7 +48,7 @@ public:
     // command line (one line on standard error).
     bool Parse(int argc, char** argv, int* exitCode);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -80,6 +80,9 @@ void ArmScript();
 // What `quit` (and the end of a headless script) does; by default WM_CLOSE to the
 // program's top-level windows, or WM_QUIT when it has none.
 void SetQuitHandler(std::function<void()> handler);
+// What to do when the script of a windowed run has run out and the user takes over (the
+// clock then runs in real time from where it stood).
+void SetScriptEndHandler(std::function<void()> handler);
 // Ends a scripted run that met an error: message on standard error, exit status 1.
 [[noreturn]] void FailScript(const std::string& message);
 

@@ -1,5 +1,5 @@
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 #include "platform/detail.h"
@@ -25,7 +25,9 @@ void DefaultPalette(RgbQuad* palette) {
     }
 }
 
-std::uint64_t NewColorStamp() { return stampCounter.fetch_add(1); }
+std::uint64_t NewColorStamp() {
+    return stampCounter.fetch_add(1);
+}
 
 Screen& TheScreen() {
     static Screen* screen = [] {
@@ -50,8 +52,12 @@ std::mutex& ScreenMutex() {
     return mutex;
 }
 
-void MarkScreenDirty() { screenDirty.store(true, std::memory_order_release); }
-bool TakeScreenDirty() { return screenDirty.exchange(false, std::memory_order_acq_rel); }
+void MarkScreenDirty() {
+    screenDirty.store(true, std::memory_order_release);
+}
+bool TakeScreenDirty() {
+    return screenDirty.exchange(false, std::memory_order_acq_rel);
+}
 
 void ScreenToRgb(std::vector<std::uint8_t>* rgb) {
     Screen& screen = TheScreen();

@@ -40,6 +40,7 @@ std::map<std::string, ScriptHandler>& Handlers() {
 }
 
 std::function<void()> quitHandler;
+std::function<void()> endHandler;
 
 void DefaultQuit() {
     std::vector<Hwnd> windows = detail::TopLevelWindows();
@@ -47,7 +48,8 @@ void DefaultQuit() {
         PostQuitMessage(0);
         return;
     }
-    for (Hwnd w : windows) PostMessage(w, WM_CLOSE, 0, 0);
+    for (Hwnd w : windows)
+        PostMessage(w, WM_CLOSE, 0, 0);
 }
 
 void Quit() {
@@ -62,7 +64,8 @@ std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
     std::string word;
-    while (in >> word) words.push_back(word);
+    while (in >> word)
+        words.push_back(word);
     return words;
 }
 
@@ -112,8 +115,8 @@ bool RunBuiltIn(const std::string& name, const std::vector<std::string>& args,
         return true;
     }
     if (name == "answer") {
-        if (args.size() != 1 || (args[0] != "ok" && args[0] != "cancel" && args[0] != "yes" &&
-                                 args[0] != "no")) {
+        if (args.size() != 1 ||
+            (args[0] != "ok" && args[0] != "cancel" && args[0] != "yes" && args[0] != "no")) {
             *error = "answer takes ok, cancel, yes or no";
             return false;
         }
@@ -205,7 +208,8 @@ void RunLine(int number, const std::string& text) {
     if (nameEnd != std::string::npos) {
         std::size_t restStart = line.find_first_not_of(" \t", nameEnd);
         if (restStart != std::string::npos) rest = line.substr(restStart);
-        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+            rest.pop_back();
     }
     std::vector<std::string> args = Words(rest);
     std::string error;
@@ -229,7 +233,13 @@ void RegisterScriptCommand(const std::string& name, ScriptHandler handler) {
     Handlers()[name] = std::move(handler);
 }
 
-void SetQuitHandler(std::function<void()> handler) { quitHandler = std::move(handler); }
+void SetQuitHandler(std::function<void()> handler) {
+    quitHandler = std::move(handler);
+}
+
+void SetScriptEndHandler(std::function<void()> handler) {
+    endHandler = std::move(handler);
+}
 
 void ArmScript() {
     ScriptState& s = State();
@@ -304,7 +314,12 @@ bool RunScriptStep() {
     }
     if (s.finished && next.first == 0) {
         // The script ran out without quit: a headless run ends; a windowed one goes on.
-        if (IsHeadless()) Quit();
+        if (IsHeadless()) {
+            Quit();
+        } else if (IsScripted()) {
+            detail::ContinueInRealTime();
+            if (endHandler) endHandler();
+        }
         return true;
     }
     RunLine(next.first, next.second);

@@ -83,7 +83,8 @@ bool DrawText(const Surface& target, const Rect& clip, int x, int y, const std::
     int right = std::min(x + glyphs->w, clip.right);
     SDL_LockSurface(glyphs);
     for (int row = top; row < bottom; ++row) {
-        const auto* in = static_cast<const std::uint8_t*>(glyphs->pixels) + (row - y) * glyphs->pitch;
+        const auto* in =
+            static_cast<const std::uint8_t*>(glyphs->pixels) + (row - y) * glyphs->pitch;
         std::uint8_t* out = target.Row(row);
         for (int col = left; col < right; ++col) {
             if (in[col - x] != 0) {

@@ -56,7 +56,8 @@ struct ClassInfo {
 
 std::string Lower(const std::string& text) {
     std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -68,9 +69,13 @@ std::map<std::string, ClassInfo>& Classes() {
 Hwnd activeWindow = nullptr;
 Hwnd focusWindow = nullptr;
 
-bool Usable(Hwnd hwnd) { return hwnd != nullptr && !hwnd->foreign && Alive(hwnd); }
+bool Usable(Hwnd hwnd) {
+    return hwnd != nullptr && !hwnd->foreign && Alive(hwnd);
+}
 
-Rect ClientRectOf(const WindowObj* w) { return Rect{0, 0, w->rect.Width(), w->rect.Height()}; }
+Rect ClientRectOf(const WindowObj* w) {
+    return Rect{0, 0, w->rect.Width(), w->rect.Height()};
+}
 
 Rect Union(const Rect& a, const Rect& b) {
     if (a.Empty()) return b;
@@ -92,7 +97,8 @@ void MoveToTop(Hwnd hwnd) {
     // Topmost windows stay above the others.
     auto pos = order.begin();
     if (!hwnd->topmost) {
-        while (pos != order.end() && (*pos)->topmost) ++pos;
+        while (pos != order.end() && (*pos)->topmost)
+            ++pos;
     }
     order.insert(pos, hwnd);
 }
@@ -186,7 +192,8 @@ bool DestroyWindow(Hwnd hwnd) {
             if (w->alive && w->parent == hwnd) children.push_back(w);
         }
     }
-    for (Hwnd child : children) DestroyWindow(child);
+    for (Hwnd child : children)
+        DestroyWindow(child);
     hwnd->proc(hwnd, WM_DESTROY, 0, 0);
     {
         std::lock_guard lock(WindowMutex());
@@ -407,7 +414,9 @@ bool SetForegroundWindow(Hwnd hwnd) {
     return true;
 }
 
-Hwnd GetActiveWindow() { return GetForegroundWindow(); }
+Hwnd GetActiveWindow() {
+    return GetForegroundWindow();
+}
 
 Hwnd GetFocus() {
     std::lock_guard lock(WindowMutex());
@@ -476,7 +485,8 @@ Hdc BeginPaint(Hwnd hwnd, PaintStruct* ps) {
         hwnd->erase = false;
     }
     ps->hdc = GetDC(hwnd);
-    ps->erase = erase && SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<Wparam>(ps->hdc), 0) == 0;
+    ps->erase =
+        erase && SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<Wparam>(ps->hdc), 0) == 0;
     return ps->hdc;
 }
 

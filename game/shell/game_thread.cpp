@@ -8,6 +8,7 @@
 #include "game/render/frame.h"
 #include "game/render/status.h"
 #include "game/shell/app.h"
+#include "game/world/combat.h"
 #include "game/world/game_state.h"
 #include "game/world/monsters.h"
 #include "game/world/movement.h"
@@ -38,8 +39,9 @@ PassGate& gate = *new PassGate;
 bool WaitForPass() {
     std::unique_lock lock(gate.mutex);
     if (!gate.scripted) return !gate.stopping;
-    gate.changed.wait(lock, [] { return gate.stopping || gate.granted > gate.done; });
-    return gate.granted > gate.done;
+    gate.changed.wait(lock,
+                      [] { return gate.stopping || !gate.scripted || gate.granted > gate.done; });
+    return !gate.scripted ? !gate.stopping : gate.granted > gate.done;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -82,7 +84,7 @@ bool Due(std::uint32_t now, std::uint32_t last, std::int32_t period) {
 bool RunPass() {
     std::uint32_t now = plat::GetTickCount();
     if (Due(now, gameState.lastEnergyTick, EnergyPeriod)) {
-        gameState.energy -= 1;
+        TakeEnergyPoint();
         DrawStatusIcons(StatusEnergy);
         gameState.lastEnergyTick = now;
     }
@@ -156,6 +158,7 @@ void SetPassRate(std::uint32_t hz) {
 void SetScriptedPasses(bool scripted) {
     std::lock_guard lock(gate.mutex);
     gate.scripted = scripted;
+    gate.changed.notify_all();
 }
 
 void RunPasses(std::uint32_t n) {

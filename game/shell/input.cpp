@@ -18,7 +18,9 @@ constexpr int KeyM = 77;
 constexpr int KeyLeftShift = 0xA0;
 
 // Whether an arrow slides is decided at its key-down, by the left Shift key only.
-bool LeftShiftHeld() { return (plat::GetAsyncKeyState(KeyLeftShift) & 0x8000) != 0; }
+bool LeftShiftHeld() {
+    return (plat::GetAsyncKeyState(KeyLeftShift) & 0x8000) != 0;
+}
 
 void OnKeyDown(plat::Hwnd hwnd, int key) {
     if (gameState.paused != 0 && key != KeyP) gameState.paused = 0;

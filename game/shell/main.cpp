@@ -32,8 +32,9 @@ constexpr char Footer[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::CommandLine commandLine(
-        {"kelvorn", "Kelvorn: find the key in the maze, shoot the monsters.", plat::Machine::Handheld});
+    plat::CommandLine commandLine({"kelvorn",
+                                   "Kelvorn: find the key in the maze, shoot the monsters.",
+                                   plat::Machine::Handheld});
     std::string levelFile;
     std::uint32_t passRate = 30;
     commandLine.AddOption("--level", &levelFile, "FILE",
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     if (!plat::StartRuntime()) return 2;
     SetPassRate(passRate);
     SetScriptedPasses(plat::IsScripted());
+    plat::SetScriptEndHandler([] { SetScriptedPasses(false); });
     RegisterGameScriptCommands();
     plat::Hinstance instance = plat::CreateInstance(KelvornResources(!KELVORN_WITHOUT_ATLAS));
     int result = RunGame(instance, plat::SW_SHOW);

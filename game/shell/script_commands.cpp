@@ -248,11 +248,13 @@ bool SetActorField(const std::string& index, const std::string& field, const std
 std::string GameStateJson() {
     std::ostringstream out;
     out << '{';
-    for (const IntField& f : IntFields) out << '"' << f.name << "\":" << (gameState.*(f.member)).Load() << ',';
+    for (const IntField& f : IntFields)
+        out << '"' << f.name << "\":" << (gameState.*(f.member)).Load() << ',';
     for (const DoubleField& f : DoubleFields) {
         out << '"' << f.name << "\":" << Double17((gameState.*(f.member)).Load()) << ',';
     }
-    for (const TickField& f : TickFields) out << '"' << f.name << "\":" << (gameState.*(f.member)).Load() << ',';
+    for (const TickField& f : TickFields)
+        out << '"' << f.name << "\":" << (gameState.*(f.member)).Load() << ',';
     out << "\"levelIndex\":" << static_cast<int>(gameState.levelIndex) << ",\"levels\":[";
     for (int r = 0; r < MapRows; ++r) {
         if (r > 0) out << ',';

@@ -6,12 +6,12 @@
 #include "game/shell/app.h"
 #include "game/shell/game_thread.h"
 #include "game/world/game_state.h"
-#include "platform/system.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 #include "platform/window.h"
 
 plat::Hinstance appInstance = nullptr;
@@ -53,7 +53,8 @@ void DrawLoadingScreen() {
     plat::Hdc screen = plat::GetDC(nullptr);
     plat::Rect all{0, 0, plat::GetSystemMetrics(plat::SM_CXSCREEN),
                    plat::GetSystemMetrics(plat::SM_CYSCREEN)};
-    plat::FillRect(screen, &all, static_cast<plat::Hbrush>(plat::GetStockObject(plat::BLACK_BRUSH)));
+    plat::FillRect(screen, &all,
+                   static_cast<plat::Hbrush>(plat::GetStockObject(plat::BLACK_BRUSH)));
     plat::SetTextColor(screen, plat::Rgb(255, 255, 255));
     plat::SetBkMode(screen, plat::TRANSPARENT);
     for (const LoadingLine& line : LoadingLines) {
@@ -91,8 +92,8 @@ bool StartGame(plat::Hinstance instance, int showCommand) {
     }
 
     appWindow = plat::CreateWindowEx(0, className, windowTitle, plat::WS_CLIPSIBLINGS, 0, 0,
-                                     plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, nullptr, 0,
-                                     instance, nullptr);
+                                     plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, nullptr, 0, instance,
+                                     nullptr);
     if (appWindow == nullptr) {
         ReportFailure("Init", 86);
         return false;

@@ -34,13 +34,6 @@ void Play(const void* sound) {
     plat::PlaySound(sound, nullptr, plat::SND_ASYNC | plat::SND_MEMORY);
 }
 
-// Takes one point of energy if any is left. The other thread lowers it too (the energy
-// clock) or stores an end code (Esc); a point taken past 0 meanwhile is handed back, so
-// neither update is lost and the count never drops below 0 on our account.
-void TakeEnergyPoint() {
-    if (gameState.energy > 0 && (gameState.energy -= 1) < 0) gameState.energy += 1;
-}
-
 // Adds and then lowers to the cap, in atomic steps, keeping what the other thread does
 // to the same word meanwhile.
 void AddCapped(SharedWord<int32_t>& field, int32_t gain, int32_t cap) {
@@ -53,6 +46,10 @@ bool IsMonster(int32_t type) {
 }
 
 }  // namespace
+
+void TakeEnergyPoint() {
+    if (gameState.energy > 0 && (gameState.energy -= 1) < 0) gameState.energy += 1;
+}
 
 // Reads the actor's state, type and distance; writes energy, ammo, keys,
 // monsterSoundPending and the item's state; redraws the status rows that changed.
