@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "swapper/codec/codec.h"
 #include "swapper/codec/stream_writer.h"
@@ -22,6 +24,7 @@ using namespace swp_codec_detail;
 namespace {
 
 constexpr std::uint32_t ChainHashBits = 13;
+// Ends a chain: above every offset in a block, so walks stop there.
 constexpr std::uint16_t NoPosition = 0xFFFF;
 
 inline std::uint32_t ChainHash(std::uint32_t three) {
@@ -70,7 +73,7 @@ std::int32_t CompressBlockSlow(std::uint8_t* out, std::uint32_t capacity, const 
     std::uint16_t head[1u << ChainHashBits];
     // runStart[q]: where the run of equal bytes that holds q begins.
     std::uint16_t runStart[SwpBlockSize];
-    std::memset(head, 0xFF, sizeof head);
+    std::fill(std::begin(head), std::end(head), NoPosition);
     for (std::uint32_t q = n >= 3 ? n - 2 : 0; q-- > 0;) {
         const std::uint32_t h = ChainHash(src[q] | (std::uint32_t{src[q + 1]} << 8) |
                                           (std::uint32_t{src[q + 2]} << 16));
