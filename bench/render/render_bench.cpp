@@ -5,8 +5,10 @@
 //   build/bin/render_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "bench/render/allocation_count.h"
 #include "game/assets/embedded.h"
@@ -125,9 +127,14 @@ void BM_FiveMonstersInView(benchmark::State& state) {
     if (placed != 5) state.SkipWithError("the shipped level has no five monsters");
 }
 
-BENCHMARK(BM_StartPose)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WallAtArmsLength)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AcrossTheEmptyNorth)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FiveMonstersInView)->Unit(benchmark::kMicrosecond);
+// With repetitions, the fastest one too: on a busy machine it is the steadiest figure.
+double Fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_StartPose)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_WallAtArmsLength)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_AcrossTheEmptyNorth)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_FiveMonstersInView)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace

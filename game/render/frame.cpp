@@ -136,12 +136,17 @@ void DrawColumn(int column) {
 
     if (depth < NearWallDepth) {
         const int first = slice.firstTextureRow;
-        const int end = first + (depth < ViewHeight ? depth : ViewHeight);
-        const int32_t* scale = slice.scaleTable;
-        for (int j = first; j < end; ++j) {
-            *dest = texture[scale[j]];
-            dest += ViewWidth;
+        const int32_t* scale = slice.scaleTable + first;
+        const int32_t* const end = scale + (depth < ViewHeight ? depth : ViewHeight);
+        // Four rows a round: one scale read, one texel read and one write per pixel.
+        for (; end - scale >= 4; scale += 4, dest += 4 * ViewWidth) {
+            dest[0] = texture[scale[0]];
+            dest[ViewWidth] = texture[scale[1]];
+            dest[2 * ViewWidth] = texture[scale[2]];
+            dest[3 * ViewWidth] = texture[scale[3]];
         }
+        for (; scale < end; ++scale, dest += ViewWidth)
+            *dest = texture[*scale];
     } else {
         // Closer than the last scale table: the middle rows of the texture, computed here.
         const int first = (depth - ViewHeight) >> 1;

@@ -134,13 +134,15 @@ void DrawColumnSprites(int column) {
         if (top < 0) top = 0;
         const int end = first + (size < ViewHeight ? size : ViewHeight);
         const uint8_t* picture = atlasPixels + PictureOffset(type, state) + u;
-        uint8_t* dest = viewFrame.pixels + column;
-        for (int j = first, r = top; j < end; ++j, ++r) {
-            const uint8_t texel = picture[scale[j]];
-            if (texel != 0 && RowDepth[r] < size) {
-                dest[r * ViewWidth] = texel;
-                RowDepth[r] = size;
-            }
+        uint8_t* dest = viewFrame.pixels + top * ViewWidth + column;
+        int32_t* depth = RowDepth + top;
+        // Without branches: transparent texels and nearer rows write back what was there.
+        for (const int32_t *s = scale + first, *sEnd = scale + end; s < sEnd;
+             ++s, ++depth, dest += ViewWidth) {
+            const uint8_t texel = picture[*s];
+            const bool draw = (texel != 0) & (*depth < size);
+            *dest = draw ? texel : *dest;
+            *depth = draw ? size : *depth;
         }
     }
 }
@@ -151,7 +153,8 @@ void DrawWeapon(int column) {
     const uint8_t* texel = atlasPixels + 64 * TextureRowBytes + WeaponColumn + column;
     uint8_t* dest = viewFrame.pixels + WeaponTopRow * ViewWidth + column;
     for (int r = 0; r < WeaponRows; ++r) {
-        if (*texel != 0) *dest = *texel;
+        const uint8_t t = *texel;
+        *dest = t != 0 ? t : *dest;
         texel += TextureRowBytes;
         dest += ViewWidth;
     }
