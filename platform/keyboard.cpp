@@ -1,6 +1,7 @@
 #include <atomic>
 
 #include "platform/detail.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -40,4 +41,11 @@ void KeyEvent(int vk, bool down) {
 }
 
 }  // namespace detail
+
+namespace testing {
+void HoldKey(int vk, bool down) {
+    detail::SetKeyState(vk, down);
+}
+}  // namespace testing
+
 }  // namespace plat

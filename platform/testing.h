@@ -19,6 +19,9 @@ std::uint8_t ScreenIndex(int x, int y);
 // Clears the screen to index 0 and puts the power-on palette back.
 void ResetScreen();
 
+// Holds or releases a key for the asynchronous key state, without a message.
+void HoldKey(int vk, bool down);
+
 // Answers the next message box (as the script's `answer` does).
 void PrepareAnswer(const std::string& button);
 

@@ -12,7 +12,7 @@ namespace testsupport {
 
 // A folder of its own for one test, removed afterwards.
 class ScratchDir {
-public:
+  public:
     explicit ScratchDir(const std::string& name);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -20,7 +20,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -103,13 +103,14 @@ TEST_P(BadLevelTest, IsRefusedNamingFileLineAndColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BadLevelTest,
-                         ::testing::Values(BadLevel{"short-line", 7, 50}, BadLevel{"long-line", 10, 51},
-                                           BadLevel{"hash", 21, 18}, BadLevel{"tab", 3, 4},
-                                           BadLevel{"too-few-lines", 38, 0},
+                         ::testing::Values(BadLevel{"short-line", 7, 50},
+                                           BadLevel{"long-line", 10, 51}, BadLevel{"hash", 21, 18},
+                                           BadLevel{"tab", 3, 4}, BadLevel{"too-few-lines", 38, 0},
                                            BadLevel{"too-many-lines", 39, 0}),
                          [](const auto& info) {
                              std::string n = info.param.name;
-                             for (char& c : n) c = c == '-' ? '_' : c;
+                             for (char& c : n)
+                                 c = c == '-' ? '_' : c;
                              return n;
                          });
 

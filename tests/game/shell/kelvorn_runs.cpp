@@ -15,15 +15,18 @@ std::string TestName() {
 
 KelvornRun::KelvornRun() : dir_(TestName()) {}
 
-testsupport::ProgramRun KelvornRun::Run(const std::string& script, const std::vector<std::string>& extra,
+testsupport::ProgramRun KelvornRun::Run(const std::string& script,
+                                        const std::vector<std::string>& extra,
                                         const std::string& binary) {
     testsupport::WriteFile(dir_ / "script.txt", script);
     std::vector<std::string> args = extra;
-    for (const char* a : {"--headless", "--script", "script.txt", "--transcript", "transcript.jsonl"}) {
+    for (const char* a :
+         {"--headless", "--script", "script.txt", "--transcript", "transcript.jsonl"}) {
         args.push_back(a);
     }
     bool hasDevice = false;
-    for (const std::string& a : extra) hasDevice = hasDevice || a == "--device";
+    for (const std::string& a : extra)
+        hasDevice = hasDevice || a == "--device";
     if (!hasDevice) {
         args.push_back("--device");
         args.push_back(Device());

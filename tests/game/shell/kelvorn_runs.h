@@ -10,11 +10,12 @@
 #include "tests/support/process.h"
 
 class KelvornRun : public ::testing::Test {
-protected:
+  protected:
     KelvornRun();
 
     // Runs kelvorn headless with the script text; `extra` options come first.
-    testsupport::ProgramRun Run(const std::string& script, const std::vector<std::string>& extra = {},
+    testsupport::ProgramRun Run(const std::string& script,
+                                const std::vector<std::string>& extra = {},
                                 const std::string& binary = KELVORN_BIN);
     // The transcript of the last run, one JSON object per line.
     std::vector<nlohmann::json> Transcript() const;

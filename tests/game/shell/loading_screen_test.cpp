@@ -33,7 +33,8 @@ TEST(LoadingScreenTest, DrawsItsLinesInWhiteOnBlackAtTheirRows) {
     for (int top : lineTops) {
         int white = 0;
         for (int y = top; y < top + 14; ++y) {
-            for (int x = 5; x < 400; ++x) white += plat::testing::ScreenColor(x, y) != 0;
+            for (int x = 5; x < 400; ++x)
+                white += plat::testing::ScreenColor(x, y) != 0;
         }
         EXPECT_GT(white, 40) << "line at " << top;
     }

@@ -43,7 +43,8 @@ TEST_F(StartupTest, FirstPaintShowsTheLayoutTheStatusAndTheView) {
     // The view shows more than its ceiling and floor: walls in many colours.
     std::set<int> viewColours;
     for (int y = 40; y < 192; ++y) {
-        for (int x = 40; x < 360; ++x) viewColours.insert(pixel(x, y));
+        for (int x = 40; x < 360; ++x)
+            viewColours.insert(pixel(x, y));
     }
     EXPECT_GT(viewColours.size(), 20u);
 
@@ -69,7 +70,8 @@ TEST_F(StartupTest, CreatesItsRegistryKeyWithoutValues) {
     // Nothing but blank lines up to the next key or the end.
     std::string after = registry.substr(key);
     after = after.substr(after.find('\n') + 1);
-    for (char c : after.substr(0, after.find('['))) EXPECT_TRUE(c == '\n' || c == '\r') << registry;
+    for (char c : after.substr(0, after.find('[')))
+        EXPECT_TRUE(c == '\n' || c == '\r') << registry;
 }
 
 TEST_F(StartupTest, MissingAtlasShowsTwoBoxesAndEnds) {
