@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "game/render/frame.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "tests/game/render/allocation_count.h"
 #include "tests/game/render/render_fixture.h"
 
 namespace {
@@ -298,6 +300,30 @@ TEST_F(StatusTest, PaintWithTheOverlayAddsThePlan) {
     PaintWindow(nullptr);
     EXPECT_EQ(window_.At(590, 60), LayoutPixel(590, 60));
     EXPECT_EQ(window_.At(420, 155), EnergyIcon);
+}
+
+// Frames are composed again and again: none may take memory.
+TEST_F(StatusTest, ComposingAFrameAllocatesNothing) {
+    FillPicture(1, StrideA, [](int, int r) { return static_cast<uint8_t>(r % 2 ? 0 : 40); });
+    PlacePlayer(1600, 1216, 0);
+    AddActor(1600 + 150, 1216, 1);
+    AddActor(1600 + 300, 1216 + 40, 2);
+    RenderFrame();
+    // the counter counts
+    static std::vector<int>* volatile probe = nullptr;
+    const long probeStart = AllocationsOnThisThread();
+    probe = new std::vector<int>(64);
+    delete probe;
+    ASSERT_GT(AllocationsOnThisThread(), probeStart);
+
+    const long before = AllocationsOnThisThread();
+    for (int angle = 0; angle < 1920; angle += 97) {
+        gameState.playerAngle = angle;
+        RenderFrame();
+    }
+    DrawStatusIcons(StatusEnergy | StatusAmmo | StatusKeys);
+    DrawMapActors(RedBrush);
+    EXPECT_EQ(AllocationsOnThisThread() - before, 0);
 }
 
 // End screens are painted over the paint rectangle of a real window.
