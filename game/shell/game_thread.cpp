@@ -28,6 +28,7 @@ struct PassGate {
     std::uint64_t granted = 0;
     std::uint64_t done = 0;
     bool stopping = false;
+    bool started = false;  // the thread has read its clocks
     bool ended = false;
     std::uint32_t rateHz = 30;
 };
@@ -133,6 +134,11 @@ bool RunPass() {
 std::uint32_t GameThreadMain(void*) {
     gameState.lastMonsterTick = plat::GetTickCount();
     gameState.lastEnergyTick = plat::GetTickCount();
+    {
+        std::lock_guard lock(gate.mutex);
+        gate.started = true;
+        gate.changed.notify_all();
+    }
     Clock::time_point nextSlot = Clock::now();
     if (gameState.quitRequested == 0) {
         do {
@@ -167,6 +173,11 @@ void RunPasses(std::uint32_t n) {
     gate.granted = gate.done + n;
     gate.changed.notify_all();
     gate.changed.wait(lock, [] { return gate.ended || gate.done >= gate.granted; });
+}
+
+void WaitUntilGameThreadStarted() {
+    std::unique_lock lock(gate.mutex);
+    gate.changed.wait(lock, [] { return gate.started; });
 }
 
 void StopGameThread() {

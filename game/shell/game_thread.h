@@ -18,5 +18,8 @@ void SetScriptedPasses(bool scripted);
 // Grants n passes and returns when they (and the frames they render) are done, or the
 // loop has ended.
 void RunPasses(std::uint32_t n);
+// Returns once the new game thread has read its clocks, so that nothing the user or a
+// script does after the window is created can come before that.
+void WaitUntilGameThreadStarted();
 // Lets a waiting game thread see that it must stop.
 void StopGameThread();

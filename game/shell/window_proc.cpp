@@ -28,6 +28,7 @@ plat::Lresult GameWindowProc(plat::Hwnd hwnd, std::uint32_t msg, plat::Wparam wP
                               reinterpret_cast<plat::Lparam>(plat::LoadIcon(appInstance, 202)));
             gameThread = plat::CreateThread(GameThreadMain, nullptr, &gameThreadId);
             plat::SetThreadPriority(gameThread, plat::THREAD_PRIORITY_NORMAL);
+            if (gameThread != nullptr) WaitUntilGameThreadStarted();
             return 0;
         case plat::WM_ACTIVATE:
             if (plat::LoWord(wParam) != plat::WA_INACTIVE) {
