@@ -30,8 +30,10 @@ inline constexpr std::uint16_t SwpStoredFlag = 0x8000;
 
 // CompressBlockSlow() :
 //  Packs `n` bytes of `src` into `out` by an exhaustive search of the last 4095 bytes for the
-//  longest match (up to 18 bytes; among equal lengths the farthest wins).
-//  `capacity` is the room in `out` (SwpBlockSize in an SwpFile writer); `n` is 1..SwpBlockSize.
+//  longest match (up to 18 bytes). The search scans from the far end, keeps a match only if it
+//  is strictly longer (so the farthest of equal matches wins) and jumps past each candidate's
+//  match. `capacity` is the room in `out` and `n` the block's length: SwpBlockSize and
+//  1..SwpBlockSize in an SwpFile writer (longer blocks are packed by the same rules).
 //  Returns the number of bytes of packed stream written into `out`, or exactly `n` when the
 //  stream would not fit in `capacity` (then the contents of `out` are to be ignored). The test
 //  "fits" is made before every item: an item may start only below capacity - 1.

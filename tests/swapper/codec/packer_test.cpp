@@ -210,6 +210,29 @@ INSTANTIATE_TEST_SUITE_P(Codec, PackerMatchesReference, testing::ValuesIn(Sample
                              return info.param.name;
                          });
 
+// Blocks longer than an SwpFile's are packed by the same rules.
+TEST(PackerTest, LongerBlocksFollowTheSameRules) {
+    Bytes input = PictureRows(20000, 640, 2);
+    const Bytes noise = Noise(3000, 8);
+    std::copy(noise.begin(), noise.end(), input.begin() + 9000);
+    const auto n = static_cast<std::uint32_t>(input.size());
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "slow");
+        Bytes out(n);
+        const std::int32_t r =
+            (fast ? CompressBlockFast : CompressBlockSlow)(out.data(), n, input.data(), n);
+        const reference::Packed ref = fast ? reference::Fast(input, n) : reference::Slow(input, n);
+        ASSERT_TRUE(ref.fits);
+        ASSERT_EQ(r, static_cast<std::int32_t>(ref.stream.size()));
+        out.resize(r);
+        EXPECT_EQ(out, ref.stream);
+        Bytes back(n);
+        EXPECT_EQ(ExpandBlock(back.data(), n, out.data(), static_cast<std::uint32_t>(r)),
+                  static_cast<std::int32_t>(n));
+        EXPECT_EQ(back, input);
+    }
+}
+
 // The exhaustive search packs at least as well as the hashed one on picture-like data.
 TEST(PackerTest, SlowPacksPicturesSmallerThanFast) {
     const Bytes picture = PictureRows(SwpBlockSize, 640, 5);
