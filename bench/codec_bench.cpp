@@ -77,6 +77,10 @@ PackedSet PackAll(const Corpus& corpus, Packer packer) {
 
 void Expand(benchmark::State& state, const Corpus* corpus, Packer packer) {
     const PackedSet set = PackAll(*corpus, packer);
+    if (set.streams.empty()) {
+        state.SkipWithError("no block of these pictures packs");
+        return;
+    }
     std::uint8_t out[SwpBlockSize];
     std::uint64_t stored = 0;
     for (const Block& s : set.streams)
@@ -110,6 +114,10 @@ void Lz4Compress(benchmark::State& state, const Corpus* corpus) {
 // LZ4's decompression on the blocks that `packer` packs, so both expanders see the same data.
 void Lz4Decompress(benchmark::State& state, const Corpus* corpus, Packer packer) {
     const PackedSet set = PackAll(*corpus, packer);
+    if (set.raw.empty()) {
+        state.SkipWithError("no block of these pictures packs");
+        return;
+    }
     std::vector<std::vector<char>> streams;
     std::vector<char> buffer(LZ4_compressBound(SwpBlockSize));
     std::uint64_t stored = 0;
