@@ -37,8 +37,11 @@ RayHit CastRay(int angle, int px, int py);
 // Sets up ColumnSlice and ColumnDepth[column] for a ray's hit.
 void SetUpSlice(int column, int angle, const RayHit& hit);
 
-// Composes one frame in viewFrame and copies it to the window at (40, 40). Takes the
-// render lock.
+// Composes one frame in viewFrame and copies it to the window at (40, 40): the background,
+// the actor pass (view fields, then the touch rules, up to the key), and 320 columns.
+// Takes the render lock; allocates nothing; does nothing before the renderer is set up.
 void RenderFrame();
-// Draws the wall slice of ColumnSlice, then the sprites and the weapon of the column.
+// Draws the wall slice of ColumnSlice (P - 1 rows around row 75, the middle of the
+// texture for taller slices, computed rows from a height of 501 on), then the sprites and
+// the weapon of the column.
 void DrawColumn(int column);

@@ -2,6 +2,8 @@
 // from the game state on every call.
 #include "game/render/status.h"
 
+#include <string>
+
 #include "game/render/frame.h"
 #include "game/render/render_lock.h"
 #include "game/render/renderer.h"
@@ -61,6 +63,16 @@ void FillMapCell(int x, int y, plat::Hbrush brush) {
     plat::FillRect(windowDC, &square, brush);
 }
 
+// The texts as the platform takes them, made once rather than on every paint.
+const std::string& BannerString() {
+    static const std::string text = BannerLine;
+    return text;
+}
+const std::string& LostString() {
+    static const std::string text = LostText;
+    return text;
+}
+
 plat::Hbrush StockBrush(int index) {
     return static_cast<plat::Hbrush>(plat::GetStockObject(index));
 }
@@ -116,19 +128,21 @@ void PaintWindow(plat::Hwnd window) {
     const int energy = gameState.energy;
     if (energy == 0) {
         plat::FillRect(windowDC, &area, RedBrush);
-        plat::ExtTextOut(windowDC, EndTextX, EndTextY, 0, nullptr, LostText);
+        plat::ExtTextOut(windowDC, EndTextX, EndTextY, 0, nullptr, LostString());
     }
     if (energy < 0) {
         const plat::Hbrush blue = plat::CreateSolidBrush(plat::Rgb(0, 0, 255));
         plat::FillRect(windowDC, &area, blue);
         plat::DeleteObject(blue);
-        if (energy == -1) plat::ExtTextOut(windowDC, EndTextX, EndTextY, 0, nullptr, BannerLine);
+        if (energy == -1) {
+            plat::ExtTextOut(windowDC, EndTextX, EndTextY, 0, nullptr, BannerString());
+        }
     }
     if (energy > 0) {
         plat::BitBlt(windowDC, 0, 0, ScreenWidth, ScreenHeight, ScreenLayout.dc, 0, 0,
                      plat::SRCCOPY);
         DrawStatusIcons(StatusEnergy | StatusAmmo | StatusKeys);
-        plat::ExtTextOut(windowDC, 0, 0, 0, nullptr, BannerLine);
+        plat::ExtTextOut(windowDC, 0, 0, 0, nullptr, BannerString());
         if (gameState.mapOverlay) {
             DrawMapWalls();
             DrawMapPlayer(StockBrush(plat::BLACK_BRUSH));

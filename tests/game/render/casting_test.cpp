@@ -97,8 +97,8 @@ TEST_F(CastingTest, StandingOnAFaceGivesDistanceZero) {
 }
 
 // Every ray from many places of the shipped level and of a level of scattered walls,
-// cell corners and faces included, against the documented walk.
-TEST_F(CastingTest, AgreesWithTheDocumentedWalkEverywhere) {
+// cell corners and faces included, against the plain walk.
+TEST_F(CastingTest, AgreesWithThePlainWalkEverywhere) {
     uint32_t seed = 12345;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1664525u + 1013904223u;

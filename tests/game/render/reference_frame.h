@@ -1,4 +1,4 @@
-// The column pass written plainly from the documented rules, without any of the
+// The column pass written plainly from the game's rules, without any of the
 // renderer's shortcuts: the guard that the renderer's faster code draws the same frame.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "game/render/frame.h"
 
-// The cast as documented: both walks advance in rounds, the column-line walk first.
+// The plain cast: both walks advance in rounds, the column-line walk first.
 RayHit ReferenceCast(int angle, int px, int py);
 
 // Composes the view (rows 0..151) and the column depths from the background, the grid,

@@ -125,7 +125,7 @@ TEST(BuildScaleTable, NothingForZeroOrNegativeHeights) {
     EXPECT_EQ(table[1], -7);
 }
 
-TEST_F(TablesTest, MemoryIsAllocatedOnceWithTheDocumentedSizes) {
+TEST_F(TablesTest, MemoryIsAllocatedOnceWithItsFixedSizes) {
     EXPECT_EQ(LookupTableBytes, 107576u + 501501u);
     const double* tan = TanTable;
     ASSERT_TRUE(BuildLookupTables());
