@@ -65,12 +65,12 @@ std::size_t DefaultButton(std::uint32_t type, std::size_t count) {
 }
 
 std::mutex& AnswersMutex() {
-    static std::mutex mutex;
+    static auto& mutex = *new std::mutex;  // outlives every thread
     return mutex;
 }
 
 std::vector<std::string>& Answers() {
-    static std::vector<std::string> answers;
+    static auto& answers = *new std::vector<std::string>;  // outlives every thread
     return answers;
 }
 

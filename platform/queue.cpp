@@ -40,12 +40,12 @@ struct ThreadQueue {
 };
 
 std::mutex& QueuesMutex() {
-    static std::mutex mutex;
+    static auto& mutex = *new std::mutex;  // outlives every thread
     return mutex;
 }
 
 std::map<std::thread::id, std::shared_ptr<ThreadQueue>>& Queues() {
-    static std::map<std::thread::id, std::shared_ptr<ThreadQueue>> queues;
+    static auto& queues = *new std::map<std::thread::id, std::shared_ptr<ThreadQueue>>;  // outlives every thread
     return queues;
 }
 

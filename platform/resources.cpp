@@ -17,12 +17,12 @@ struct InstanceObj {
 namespace {
 
 std::mutex& InstancesMutex() {
-    static std::mutex mutex;
+    static auto& mutex = *new std::mutex;  // outlives every thread
     return mutex;
 }
 
 std::vector<InstanceObj*>& Instances() {
-    static std::vector<InstanceObj*> instances;
+    static auto& instances = *new std::vector<InstanceObj*>;  // outlives every thread
     return instances;
 }
 

@@ -48,7 +48,7 @@ Screen& TheScreen() {
 }
 
 std::mutex& ScreenMutex() {
-    static std::mutex mutex;
+    static auto& mutex = *new std::mutex;  // outlives every thread
     return mutex;
 }
 

@@ -30,12 +30,12 @@ struct ScriptState {
 };
 
 ScriptState& State() {
-    static ScriptState state;
+    static auto& state = *new ScriptState;  // outlives every thread
     return state;
 }
 
 std::map<std::string, ScriptHandler>& Handlers() {
-    static std::map<std::string, ScriptHandler> handlers;
+    static auto& handlers = *new std::map<std::string, ScriptHandler>;  // outlives every thread
     return handlers;
 }
 

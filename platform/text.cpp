@@ -20,7 +20,7 @@ const char* const FontPaths[] = {
 };
 
 std::mutex& TextMutex() {
-    static std::mutex mutex;
+    static auto& mutex = *new std::mutex;  // outlives every thread
     return mutex;
 }
 

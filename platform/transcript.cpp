@@ -13,7 +13,7 @@ namespace plat {
 namespace {
 
 std::mutex& TranscriptMutex() {
-    static std::mutex mutex;
+    static auto& mutex = *new std::mutex;  // outlives every thread
     return mutex;
 }
 

@@ -13,17 +13,17 @@ namespace plat {
 namespace detail {
 
 std::mutex& WindowMutex() {
-    static std::mutex mutex;
+    static auto& mutex = *new std::mutex;  // outlives every thread
     return mutex;
 }
 
 std::vector<WindowObj*>& AllWindows() {
-    static std::vector<WindowObj*> windows;
+    static auto& windows = *new std::vector<WindowObj*>;  // outlives every thread
     return windows;
 }
 
 std::vector<Hwnd>& ZOrder() {
-    static std::vector<Hwnd> order;
+    static auto& order = *new std::vector<Hwnd>;  // outlives every thread
     return order;
 }
 
@@ -62,7 +62,7 @@ std::string Lower(const std::string& text) {
 }
 
 std::map<std::string, ClassInfo>& Classes() {
-    static std::map<std::string, ClassInfo> classes;
+    static auto& classes = *new std::map<std::string, ClassInfo>;  // outlives every thread
     return classes;
 }
 

@@ -1,7 +1,8 @@
 #include "game/render/render_lock.h"
 
 std::recursive_mutex& RenderLock() {
-    // Made on first use, so drawing from static initialisers of tests works too.
-    static std::recursive_mutex lock;
+    // Made on first use, so drawing from static initialisers of tests works too; never
+    // destroyed, since the game thread may still hold it while the process ends.
+    static auto& lock = *new std::recursive_mutex;
     return lock;
 }
