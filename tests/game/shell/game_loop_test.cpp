@@ -92,6 +92,20 @@ TEST_F(GameLoopTest, PauseStopsMovementMonstersAndEnergy) {
     EXPECT_EQ(a["lastMonsterTick"], 0);
 }
 
+// Switching to another program pauses the game; switching back leaves it paused until a
+// key other than P.
+TEST_F(GameLoopTest, DeactivationPausesUntilAKeyAfterActivation) {
+    auto run = Run(std::string(Start) +
+                   "activate off\nstate off.json\nactivate on\nset inputFlags 4\npass 3\n"
+                   "state on.json\nkey down 65\npass 1\nstate key.json\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(State("off.json")["paused"], 1);
+    EXPECT_EQ(State("on.json")["paused"], 1);
+    EXPECT_EQ(State("on.json")["playerY"], 2336);
+    EXPECT_EQ(State("key.json")["paused"], 0);
+    EXPECT_LT(State("key.json")["playerY"].get<int>(), 2336);
+}
+
 TEST_F(GameLoopTest, WaitingLosesAfterTenDecrementsAndShowsTheLostScreen) {
     std::string script = Start;
     for (int i = 0; i < 9; ++i)
