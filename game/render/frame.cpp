@@ -32,71 +32,91 @@ int WallPair(char wall) {
 }  // namespace
 
 // Reads: playerX/Y (given), the grid, TanTable, CotTable, the step and 1/sin, 1/cos tables.
+//
+// Each walk runs on its own to its hit: they are independent, so this meets the same two
+// walls as walking both at once. A walk's fixed coordinate (the column of a column line,
+// the row of a row line) stays inside the grid for a number of crossings known in advance.
 RayHit CastRay(int angle, int px, int py) {
     const int a = angle;
+    // the level's bytes: cell (row, column) at row * 51 + column
+    const char* const level =
+        reinterpret_cast<const char*>(&gameState.levels[gameState.levelIndex]);
 
     // Column-line walk: faces of constant x, crossed at height yc.
-    int x;
-    int xStep;
     int column;
+    int columnStep;
+    int x;
     if (a < 480 || a >= 1440) {
         x = (px & 0xFFC0) + 64;
-        xStep = 64;
         column = x >> 6;
+        columnStep = 1;
     } else {
         x = px & 0xFFC0;
-        xStep = -64;
         column = (x - 1) >> 6;
+        columnStep = -1;
     }
-    const int columnStep = xStep >> 6;
     double yc = TanTable[a] * (x - px) + py;
     const double yStep = YStepTable[a];
-    char wv;
-    for (;;) {
-        const int row = static_cast<int>(yc) >> 6;
-        wv = CellAt(row, column);
-        if (wv != ' ') break;
-        yc = yc + yStep;
-        column += columnStep;
+    char wv = '1';  // past the grid's side
+    if (column >= 0 && column < MapColumns) {
+        int crossings = columnStep > 0 ? MapColumns - column : column + 1;
+        const char* cells = level + column;
+        for (; crossings > 0; --crossings) {
+            const int row = static_cast<int>(yc) >> 6;
+            if (static_cast<unsigned>(row) >= static_cast<unsigned>(MapRows)) break;
+            const char cell = cells[row * MapRowBytes];
+            if (cell != ' ') {
+                wv = cell;
+                break;
+            }
+            yc = yc + yStep;
+            cells += columnStep;
+        }
     }
     const int dv = static_cast<int>((yc - py) * InvSinTable[a]);
-    const int hv = static_cast<int>(yc);
 
     // Row-line walk: faces of constant y, crossed at position xc.
-    int y;
-    int rowStepSign;
     int row;
+    int rowStep;
+    int y;
     if (a >= 960) {
         y = py & 0xFFC0;
-        rowStepSign = -1;
         row = (y - 1) >> 6;
+        rowStep = -1;
     } else {
         y = (py & 0xFFC0) + 64;
-        rowStepSign = 1;
         row = y >> 6;
+        rowStep = 1;
     }
     double xc = CotTable[a] * (y - py) + px;
-    const double xStepAlong = XStepTable[a];
-    char wh;
-    for (;;) {
-        const int col = static_cast<int>(xc) >> 6;
-        wh = CellAt(row, col);
-        if (wh != ' ') break;
-        xc = xc + xStepAlong;
-        row += rowStepSign;
+    const double xStep = XStepTable[a];
+    char wh = '1';  // past the grid's top or bottom
+    if (row >= 0 && row < MapRows) {
+        int crossings = rowStep > 0 ? MapRows - row : row + 1;
+        const char* cells = level + row * MapRowBytes;
+        for (; crossings > 0; --crossings) {
+            const int col = static_cast<int>(xc) >> 6;
+            if (static_cast<unsigned>(col) >= static_cast<unsigned>(MapColumns)) break;
+            const char cell = cells[col];
+            if (cell != ' ') {
+                wh = cell;
+                break;
+            }
+            xc = xc + xStep;
+            cells += rowStep * MapRowBytes;
+        }
     }
     const int dh = static_cast<int>((xc - px) * InvCosTable[a]);
-    const int hh = static_cast<int>(xc);
 
     RayHit hit;
     if (dv < dh) {
         hit.distance = dv;
         hit.textureIndex = 2 * WallPair(wv);
-        hit.textureColumn = hv & 63;
+        hit.textureColumn = static_cast<int>(yc) & 63;
     } else {
         hit.distance = dh;
         hit.textureIndex = 2 * WallPair(wh) + 1;
-        hit.textureColumn = hh & 63;
+        hit.textureColumn = static_cast<int>(xc) & 63;
     }
     return hit;
 }
@@ -127,8 +147,10 @@ void SetUpSlice(int column, int angle, const RayHit& hit) {
     slice.angle = angle;
 }
 
+namespace {
+
 // Reads: ColumnSlice, ColumnDepth[column], the atlas. Sets: viewFrame column `column`.
-void DrawColumn(int column) {
+void DrawWallSlice(int column) {
     const ColumnSliceInfo& slice = ColumnSlice;
     const int depth = ColumnDepth[column];
     const uint8_t* texture = atlasPixels + 64 * slice.textureIndex + slice.textureColumn;
@@ -157,7 +179,12 @@ void DrawColumn(int column) {
             dest += ViewWidth;
         }
     }
+}
 
+}  // namespace
+
+void DrawColumn(int column) {
+    DrawWallSlice(column);
     DrawColumnSprites(column);
     DrawWeapon(column);
 }
@@ -185,11 +212,18 @@ void RenderFrame() {
     const int py = gameState.playerY;
     int angle = (gameState.playerAngle - HalfView) % AngleUnits;
     if (angle < 0) angle += AngleUnits;
+    // The sprites are taken once for all columns, and the weapon, which only ever covers
+    // what is drawn in its own column, is laid over all its columns at the end: the same
+    // pixels as DrawColumn on every column.
+    static SpriteList sprites;
+    CollectSprites(&sprites);
     for (int c = 0; c < ViewWidth; ++c) {
         SetUpSlice(c, angle, CastRay(angle, px, py));
-        DrawColumn(c);
+        DrawWallSlice(c);
+        DrawSpriteSlices(c, sprites);
         if (++angle == AngleUnits) angle = 0;
     }
+    DrawWeaponOverView();
 
     plat::BitBlt(windowDC, ViewLeft, ViewTop, ViewWidth, ViewHeight, viewFrame.dc, 0, 0,
                  plat::SRCCOPY);

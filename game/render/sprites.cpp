@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/render/frame.h"
 #include "game/render/tables.h"
@@ -90,31 +91,46 @@ void ComputeActorView(int i) {
     actor.viewRight = right;
 }
 
-// Reads: ColumnSlice (angle, wallRowLimit), the actors, keys, ScaleTables, the atlas.
-// Sets: viewFrame column `column`, RowDepth.
-void DrawColumnSprites(int column) {
-    const int angle = ColumnSlice.angle;
-    const int wallLimit = ColumnSlice.wallRowLimit;
+// Reads: the actors, keys. Sets: *list.
+void CollectSprites(SpriteList* list) {
     const int keys = gameState.keys;
     const int count = gameState.actorCount;
-    bool rowDepthSet = false;
-
+    int n = 0;
     for (int i = 0; i < count; ++i) {
         const Actor& actor = gameState.actors[i];
         if (actor.zone > keys) continue;
         const int size = actor.viewSize;
-        if (!(wallLimit < size && size <= LargestSprite)) continue;
+        if (size > LargestSprite) continue;
         const int type = actor.type;
         const int state = actor.state;
         if (type >= FirstItemType && state == Finished) continue;
+        SpriteList::Entry& e = list->entries[n++];
+        e.size = size;
+        e.left = actor.viewLeft;
+        e.right = actor.viewRight;
+        e.leftRaw = actor.viewLeftRaw;
+        e.rightRaw = actor.viewRightRaw;
+        e.picture = PictureOffset(type, state);
+    }
+    list->count = n;
+}
 
+// Reads: ColumnSlice (angle, wallRowLimit), the list, ScaleTables, the atlas.
+// Sets: viewFrame column `column`, RowDepth.
+void DrawSpriteSlices(int column, const SpriteList& list) {
+    const int angle = ColumnSlice.angle;
+    const int wallLimit = ColumnSlice.wallRowLimit;
+    bool rowDepthSet = false;
+
+    for (int i = 0; i < list.count; ++i) {
+        const SpriteList::Entry& e = list.entries[i];
+        const int size = e.size;
+        if (size <= wallLimit) continue;
         int k;
-        const int left = actor.viewLeft;
-        const int leftRaw = actor.viewLeftRaw;
-        if (left <= angle && angle <= actor.viewRight) {
-            k = angle - left;
-        } else if (leftRaw <= angle && angle <= actor.viewRightRaw) {
-            k = angle - leftRaw;
+        if (e.left <= angle && angle <= e.right) {
+            k = angle - e.left;
+        } else if (e.leftRaw <= angle && angle <= e.rightRaw) {
+            k = angle - e.leftRaw;
         } else {
             continue;
         }
@@ -133,18 +149,26 @@ void DrawColumnSprites(int column) {
         int top = 75 - (size >> 1);
         if (top < 0) top = 0;
         const int end = first + (size < ViewHeight ? size : ViewHeight);
-        const uint8_t* picture = atlasPixels + PictureOffset(type, state) + u;
+        const uint8_t* picture = atlasPixels + e.picture + u;
         uint8_t* dest = viewFrame.pixels + top * ViewWidth + column;
         int32_t* depth = RowDepth + top;
-        // Without branches: transparent texels and nearer rows write back what was there.
         for (const int32_t *s = scale + first, *sEnd = scale + end; s < sEnd;
              ++s, ++depth, dest += ViewWidth) {
             const uint8_t texel = picture[*s];
-            const bool draw = (texel != 0) & (*depth < size);
-            *dest = draw ? texel : *dest;
-            *depth = draw ? size : *depth;
+            if (texel != 0 && *depth < size) {
+                *dest = texel;
+                *depth = size;
+            }
         }
     }
+}
+
+// Reads: ColumnSlice (angle, wallRowLimit), the actors, keys, ScaleTables, the atlas.
+// Sets: viewFrame column `column`, RowDepth.
+void DrawColumnSprites(int column) {
+    SpriteList list;
+    CollectSprites(&list);
+    DrawSpriteSlices(column, list);
 }
 
 // Reads: the weapon picture. Sets: viewFrame column `column`, rows 88..151.
@@ -157,5 +181,29 @@ void DrawWeapon(int column) {
         *dest = t != 0 ? t : *dest;
         texel += TextureRowBytes;
         dest += ViewWidth;
+    }
+}
+
+// Reads: the weapon picture. Sets: viewFrame columns 128..191, rows 88..151.
+void DrawWeaponOverView() {
+    constexpr int width = LastWeaponColumn - FirstWeaponColumn + 1;
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t high = 0x8080808080808080ULL;
+    for (int r = 0; r < WeaponRows; ++r) {
+        const uint8_t* texel =
+            atlasPixels + (64 + r) * TextureRowBytes + WeaponColumn + FirstWeaponColumn;
+        uint8_t* dest = viewFrame.pixels + (WeaponTopRow + r) * ViewWidth + FirstWeaponColumn;
+        // Eight texels at a time: a byte's top bit marks it non-zero, and the non-zero
+        // bytes replace the view's.
+        for (int u = 0; u < width; u += 8) {
+            uint64_t t;
+            uint64_t d;
+            std::memcpy(&t, texel + u, 8);
+            std::memcpy(&d, dest + u, 8);
+            const uint64_t opaque = (((t & low7) + low7) | t) & high;
+            const uint64_t mask = (opaque >> 7) * 0xFF;
+            d = (t & mask) | (d & ~mask);
+            std::memcpy(dest + u, &d, 8);
+        }
     }
 }

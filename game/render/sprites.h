@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/render/renderer.h"
+#include "game/world/game_state.h"
 
 // Per view row of the column being drawn: the size of the sprite whose pixel is there.
 extern int32_t RowDepth[ViewHeight];
@@ -19,3 +20,23 @@ void ComputeActorView(int i);
 void DrawColumnSprites(int column);
 // Lays the weapon over view columns 128..191, rows 88..151; black texels are transparent.
 void DrawWeapon(int column);
+
+// The sprites that a frame can draw, in table order, as its actor pass left them: taken
+// once per frame instead of once per column.
+struct SpriteList {
+    struct Entry {
+        int size;
+        int left, right;        // the wrapped extents
+        int leftRaw, rightRaw;  // the raw extents
+        int32_t picture;        // atlas offset of the picture's top-left texel
+    };
+    Entry entries[MaxActors];
+    int count = 0;
+};
+// Takes the active actors of at most 250 pixels that are not taken items.
+void CollectSprites(SpriteList* list);
+// DrawColumnSprites with a list taken at the start of the column pass.
+void DrawSpriteSlices(int column, const SpriteList& list);
+// The weapon over all its columns at once: the same pixels as DrawWeapon on each of them
+// after the last sprite.
+void DrawWeaponOverView();
