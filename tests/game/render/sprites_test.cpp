@@ -299,4 +299,33 @@ TEST_F(ColumnSpritesTest, RowDepthStartsAtTheWallLimitOfTheFirstSpriteColumn) {
     EXPECT_EQ(RowDepth[151], 12);
 }
 
+using WeaponTest = RenderFixture;
+
+// The frame lays the weapon over all its columns at once; DrawColumn lays it column by
+// column. Both give the same pixels, black texels transparent, whatever the texel values.
+TEST_F(WeaponTest, AtOnceAndColumnByColumnAgree) {
+    FillWeapon([](int u, int r) {
+        const int v = (u * 37 + r * 11) % 256;
+        return static_cast<uint8_t>(v % 3 == 0 ? 0 : v);
+    });
+    for (size_t i = 0; i < view_.size(); ++i)
+        view_[i] = static_cast<uint8_t>(i * 13);
+    const std::vector<uint8_t> before = view_;
+    for (int c = 0; c < ViewWidth; ++c)
+        DrawWeapon(c);
+    const std::vector<uint8_t> byColumn = view_;
+    view_ = before;
+    viewFrame.pixels = view_.data();
+    DrawWeaponOverView();
+    EXPECT_EQ(view_, byColumn);
+    EXPECT_NE(view_, before);
+    // outside columns 128..191 and rows 88..151 nothing changed
+    for (int r = 0; r < 200; ++r) {
+        for (int c = 0; c < ViewWidth; ++c) {
+            if (c >= 128 && c <= 191 && r >= 88 && r <= 151) continue;
+            ASSERT_EQ(view_[r * ViewWidth + c], before[r * ViewWidth + c]) << c << " " << r;
+        }
+    }
+}
+
 }  // namespace
