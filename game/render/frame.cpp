@@ -216,7 +216,7 @@ void RenderFrame() {
     // what is drawn in its own column, is laid over all its columns at the end: the same
     // pixels as DrawColumn on every column.
     static SpriteList sprites;
-    CollectSprites(&sprites);
+    CollectSprites(&sprites, angle, ViewWidth);
     for (int c = 0; c < ViewWidth; ++c) {
         SetUpSlice(c, angle, CastRay(angle, px, py));
         DrawWallSlice(c);

@@ -91,32 +91,113 @@ void ComputeActorView(int i) {
     actor.viewRight = right;
 }
 
-// Reads: the actors, keys. Sets: *list.
-void CollectSprites(SpriteList* list) {
+namespace {
+
+// The box of a picture's texels other than black: its columns and texture rows. False when
+// the picture is black all over.
+bool VisibleBox(const uint8_t* picture, int* firstColumn, int* lastColumn, int* topRow,
+                int* bottomRow) {
+    uint64_t columns[8] = {};  // every row ORed together, eight texels a word
+    *topRow = -1;
+    for (int r = 0; r < 64; ++r) {
+        uint64_t any = 0;
+        for (int w = 0; w < 8; ++w) {
+            uint64_t texels;
+            std::memcpy(&texels, picture + r * TextureRowBytes + 8 * w, 8);
+            columns[w] |= texels;
+            any |= texels;
+        }
+        if (any == 0) continue;
+        if (*topRow < 0) *topRow = r;
+        *bottomRow = r;
+    }
+    if (*topRow < 0) return false;
+    uint8_t seen[64];
+    std::memcpy(seen, columns, sizeof seen);
+    *firstColumn = 0;
+    while (seen[*firstColumn] == 0)
+        ++*firstColumn;
+    *lastColumn = 63;
+    while (seen[*lastColumn] == 0)
+        --*lastColumn;
+    return true;
+}
+
+// Whether any angle a of 0..1919 with low <= a <= high lies in the view's angles
+// [first, first + count), which may wrap at 1920.
+bool CoversAny(int low, int high, int first, int count) {
+    if (low < 0) low = 0;
+    if (high > AngleUnits - 1) high = AngleUnits - 1;
+    if (low > high) return false;
+    const int last = first + count - 1;
+    if (last < AngleUnits) return low <= last && first <= high;
+    return first <= high || low <= last - AngleUnits;
+}
+
+}  // namespace
+
+// Reads: the actors, keys, ScaleTables, the pictures. Sets: *list.
+void CollectSprites(SpriteList* list, int firstAngle, int angles) {
     const int keys = gameState.keys;
     const int count = gameState.actorCount;
     int n = 0;
     for (int i = 0; i < count; ++i) {
         const Actor& actor = gameState.actors[i];
         if (actor.zone > keys) continue;
+        // No column's wall limit is below -1, so no size below 0 is ever drawn.
         const int size = actor.viewSize;
-        if (size > LargestSprite) continue;
+        if (size < 0 || size > LargestSprite) continue;
         const int type = actor.type;
         const int state = actor.state;
         if (type >= FirstItemType && state == Finished) continue;
-        SpriteList::Entry& e = list->entries[n++];
-        e.size = size;
-        e.left = actor.viewLeft;
-        e.right = actor.viewRight;
-        e.leftRaw = actor.viewLeftRaw;
-        e.rightRaw = actor.viewRightRaw;
+        const int left = actor.viewLeft;
+        const int right = actor.viewRight;
+        const int leftRaw = actor.viewLeftRaw;
+        const int rightRaw = actor.viewRightRaw;
+        if (!CoversAny(left, right, firstAngle, angles) &&
+            !CoversAny(leftRaw, rightRaw, firstAngle, angles)) {
+            continue;
+        }
+
+        SpriteList::Entry& e = list->entries[n];
         e.picture = PictureOffset(type, state);
+        int topRow;
+        int bottomRow;
+        if (!VisibleBox(atlasPixels + e.picture, &e.firstColumn, &e.lastColumn, &topRow,
+                        &bottomRow)) {
+            continue;
+        }
+        // The scaled rows in view, narrowed to those whose texture row is in the box.
+        const int first = size >= ViewHeight ? (size - ViewHeight) >> 1 : 0;
+        const int end = first + (size < ViewHeight ? size : ViewHeight);
+        int top = 75 - (size >> 1);
+        if (top < 0) top = 0;
+        const int32_t* scale = ScaleTables[size];
+        int begin = first;
+        while (begin < end && scale[begin] < topRow * TextureRowBytes)
+            ++begin;
+        int stop = end;
+        while (stop > begin && scale[stop - 1] > bottomRow * TextureRowBytes)
+            --stop;
+        if (begin >= stop) continue;
+
+        e.size = size;
+        e.left = left;
+        e.right = right;
+        e.leftRaw = leftRaw;
+        e.rightRaw = rightRaw;
+        e.rowBegin = begin;
+        e.rowEnd = stop;
+        e.viewRow = top + (begin - first);
+        ++n;
     }
     list->count = n;
 }
 
 // Reads: ColumnSlice (angle, wallRowLimit), the list, ScaleTables, the atlas.
-// Sets: viewFrame column `column`, RowDepth.
+// Sets: viewFrame column `column`, RowDepth. Slices that show only black are skipped
+// whole: they would change nothing but RowDepth, which the next slice drawn in the column
+// sets up itself.
 void DrawSpriteSlices(int column, const SpriteList& list) {
     const int angle = ColumnSlice.angle;
     const int wallLimit = ColumnSlice.wallRowLimit;
@@ -138,6 +219,7 @@ void DrawSpriteSlices(int column, const SpriteList& list) {
         // An even size spans one angle more than its scale array: that one shows the last
         // picture column.
         const int u = k < size ? scale[k] / TextureRowBytes : LastPictureColumn;
+        if (u < e.firstColumn || u > e.lastColumn) continue;
 
         if (!rowDepthSet) {
             for (int32_t& depth : RowDepth)
@@ -145,14 +227,10 @@ void DrawSpriteSlices(int column, const SpriteList& list) {
             rowDepthSet = true;
         }
 
-        const int first = size >= ViewHeight ? (size - ViewHeight) >> 1 : 0;
-        int top = 75 - (size >> 1);
-        if (top < 0) top = 0;
-        const int end = first + (size < ViewHeight ? size : ViewHeight);
         const uint8_t* picture = atlasPixels + e.picture + u;
-        uint8_t* dest = viewFrame.pixels + top * ViewWidth + column;
-        int32_t* depth = RowDepth + top;
-        for (const int32_t *s = scale + first, *sEnd = scale + end; s < sEnd;
+        uint8_t* dest = viewFrame.pixels + e.viewRow * ViewWidth + column;
+        int32_t* depth = RowDepth + e.viewRow;
+        for (const int32_t *s = scale + e.rowBegin, *sEnd = scale + e.rowEnd; s < sEnd;
              ++s, ++depth, dest += ViewWidth) {
             const uint8_t texel = picture[*s];
             if (texel != 0 && *depth < size) {
@@ -167,7 +245,7 @@ void DrawSpriteSlices(int column, const SpriteList& list) {
 // Sets: viewFrame column `column`, RowDepth.
 void DrawColumnSprites(int column) {
     SpriteList list;
-    CollectSprites(&list);
+    CollectSprites(&list, ColumnSlice.angle, 1);
     DrawSpriteSlices(column, list);
 }
 

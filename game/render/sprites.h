@@ -22,19 +22,25 @@ void DrawColumnSprites(int column);
 void DrawWeapon(int column);
 
 // The sprites that a frame can draw, in table order, as its actor pass left them: taken
-// once per frame instead of once per column.
+// once per frame instead of once per column, each with the part of its picture that holds
+// any texel other than black (the rest draws nothing).
 struct SpriteList {
     struct Entry {
         int size;
-        int left, right;        // the wrapped extents
-        int leftRaw, rightRaw;  // the raw extents
-        int32_t picture;        // atlas offset of the picture's top-left texel
+        int left, right;              // the wrapped extents
+        int leftRaw, rightRaw;        // the raw extents
+        int32_t picture;              // atlas offset of the picture's top-left texel
+        int firstColumn, lastColumn;  // picture columns with a visible texel
+        int rowBegin, rowEnd;         // scaled rows that can show one
+        int viewRow;                  // view row of scaled row rowBegin
     };
     Entry entries[MaxActors];
     int count = 0;
 };
-// Takes the active actors of at most 250 pixels that are not taken items.
-void CollectSprites(SpriteList* list);
+// Takes the active actors of at most 250 pixels that are not taken items, that cover any
+// of the `angles` angles from firstAngle on (wrapping at 1920), and whose visible rows
+// show any texel.
+void CollectSprites(SpriteList* list, int firstAngle, int angles);
 // DrawColumnSprites with a list taken at the start of the column pass.
 void DrawSpriteSlices(int column, const SpriteList& list);
 // The weapon over all its columns at once: the same pixels as DrawWeapon on each of them

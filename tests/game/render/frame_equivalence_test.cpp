@@ -82,4 +82,40 @@ TEST_F(FrameEquivalenceTest, RandomPosesWithMonstersAround) {
     }
 }
 
+// Pictures with black margins of every width, some black all over: the renderer skips
+// what can only show black, and must still draw every other texel.
+TEST_F(FrameEquivalenceTest, PicturesWithBlackMargins) {
+    for (int t = 0; t < 10; ++t) {
+        for (int f = 0; f < (t < 6 ? 5 : 1); ++f) {
+            const int x0 = t < 6 ? 320 * (t & 1) + 64 * f : 64 * t;
+            const int y0 = t < 6 ? 128 + 64 * (t >> 1) : 64;
+            const int top = static_cast<int>(Next(40));
+            const int bottom = 63 - static_cast<int>(Next(40));
+            const int left = static_cast<int>(Next(40));
+            const int right = 63 - static_cast<int>(Next(40));
+            const bool blank = Next(6) == 0;
+            for (int r = 0; r < 64; ++r) {
+                for (int u = 0; u < 64; ++u) {
+                    if (blank || r < top || r > bottom || u < left || u > right) {
+                        atlas_[(y0 + r) * AtlasWidth + x0 + u] = 0;
+                    }
+                }
+            }
+        }
+    }
+    for (int n = 0; n < 300; ++n) {
+        gameState.energy = 10;
+        const int px = 64 + static_cast<int>(Next(3072));
+        const int py = 64 + static_cast<int>(Next(2304));
+        PlacePlayer(px, py, static_cast<int>(Next(1920)));
+        for (int i = 0; i < gameState.actorCount; ++i) {
+            Actor& a = gameState.actors[i];
+            a.x = px + static_cast<int>(Next(401)) - 200;
+            a.y = py + static_cast<int>(Next(401)) - 200;
+            a.state = static_cast<int>(Next(5));
+        }
+        ExpectSameFrame("margins");
+    }
+}
+
 }  // namespace
