@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/render/allocation_count.h"
+#include "tests/support/allocation_count.h"
 #include "game/assets/embedded.h"
 #include "game/render/frame.h"
 #include "game/render/renderer.h"

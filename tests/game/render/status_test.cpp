@@ -13,7 +13,7 @@
 #include "platform/gdi.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "tests/game/render/allocation_count.h"
+#include "tests/support/allocation_count.h"
 #include "tests/game/render/render_fixture.h"
 
 namespace {

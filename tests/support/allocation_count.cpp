@@ -1,4 +1,4 @@
-#include "bench/render/allocation_count.h"
+#include "tests/support/allocation_count.h"
 
 #include <cstdlib>
 #include <new>

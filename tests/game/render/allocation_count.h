@@ -1,4 +1,0 @@
-// Counts the heap allocations made through operator new, per thread.
-#pragma once
-
-long AllocationsOnThisThread();
