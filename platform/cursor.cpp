@@ -4,21 +4,21 @@
 
 namespace plat {
 
+namespace {
+
+GdiObj MakeCursor(int id) {
+    GdiObj c;
+    c.kind = GdiObj::Kind::Cursor;
+    c.stock = true;
+    c.cursorId = id;
+    return c;
+}
+
+}  // namespace
+
 Hcursor LoadCursor(Hinstance, int id) {
-    static GdiObj arrow = [] {
-        GdiObj c;
-        c.kind = GdiObj::Kind::Cursor;
-        c.stock = true;
-        c.cursorId = IDC_ARROW;
-        return c;
-    }();
-    static GdiObj wait = [] {
-        GdiObj c;
-        c.kind = GdiObj::Kind::Cursor;
-        c.stock = true;
-        c.cursorId = IDC_WAIT;
-        return c;
-    }();
+    static GdiObj arrow = MakeCursor(IDC_ARROW);
+    static GdiObj wait = MakeCursor(IDC_WAIT);
     if (id == IDC_ARROW) return &arrow;
     if (id == IDC_WAIT) return &wait;
     return nullptr;

@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,58 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct SwpRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using SwpRun = testsupport::ProgramRun;
 
 class SwpTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("swp_test_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    SwpTest()
+        : scratch(std::string("swp-") +
+                  testing::UnitTest::GetInstance()->current_test_info()->name()),
+          dir(scratch.path()) {}
 
     // Runs swp with `args` in the test folder, without a shell.
     SwpRun Swp(const std::vector<std::string>& args) {
-        const fs::path outPath = dir / ".stdout", errPath = dir / ".stderr";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(dir.c_str()) != 0) ::_exit(127);
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(SWP_BINARY)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(SWP_BINARY, argv.data());
-            ::_exit(127);
-        }
-        int wstatus = 0;
-        ::waitpid(pid, &wstatus, 0);
-        SwpRun run;
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        run.out = ReadText(outPath);
-        run.err = ReadText(errPath);
-        return run;
+        return testsupport::RunProgram(SWP_BINARY, args, dir);
     }
 
     void Put(const std::string& name, const Bytes& bytes) {
@@ -73,6 +38,7 @@ class SwpTest : public testing::Test {
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
+    testsupport::ScratchDir scratch;
     fs::path dir;
 };
 
