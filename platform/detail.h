@@ -86,13 +86,10 @@ Hwnd WindowAt(int x, int y);
 // Wakes the thread that owns the window (or the main thread) from its wait.
 void WakeThread(std::thread::id thread);
 void WakeMainThread();
-bool IsMainThread();
 void SetMainThread();
 // Per-thread work to do when GetMessage on the main thread finds nothing to deliver:
 // returns true when it did something.
 void SetIdleHook(std::function<bool()> hook);
-// How long the main thread may sleep waiting for messages (ms; 0 = until woken).
-void SetIdleWaitLimit(std::uint32_t ms);
 void PostToThread(std::thread::id thread, const Msg& msg);
 
 // ---- keyboard

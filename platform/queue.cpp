@@ -63,7 +63,6 @@ ThreadQueue& Current() {
 
 std::thread::id mainThread;
 std::function<bool()> idleHook;
-std::uint32_t idleWaitLimit = 0;
 
 bool Due(std::uint32_t now, std::uint32_t due) {
     return static_cast<std::int32_t>(now - due) >= 0;
@@ -145,7 +144,6 @@ std::uint32_t UntilNextTimer(ThreadQueue& q) {
 void WaitForWork(ThreadQueue& q) {
     std::uint32_t limit = UntilNextTimer(q);
     bool main = std::this_thread::get_id() == mainThread;
-    if (main && idleWaitLimit != 0 && (limit == 0 || idleWaitLimit < limit)) limit = idleWaitLimit;
     detail::Presenter* presenter = main ? detail::ThePresenter() : nullptr;
     if (presenter != nullptr) {
         presenter->Wait(limit == 0 || limit > 16 ? 16 : limit);
@@ -317,17 +315,11 @@ void WakeMainThread() {
     if (Presenter* presenter = ThePresenter()) presenter->Wake();
 }
 
-bool IsMainThread() {
-    return std::this_thread::get_id() == mainThread;
-}
 void SetMainThread() {
     mainThread = std::this_thread::get_id();
 }
 void SetIdleHook(std::function<bool()> hook) {
     idleHook = std::move(hook);
-}
-void SetIdleWaitLimit(std::uint32_t ms) {
-    idleWaitLimit = ms;
 }
 
 }  // namespace detail
