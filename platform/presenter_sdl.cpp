@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -78,6 +79,14 @@ class SdlPresenter : public Presenter {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             *error = SDL_GetError();
+            return false;
+        }
+        // Without a display SDL falls back to drivers that show nothing; a window nobody
+        // can see is no use unless someone asked for it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            *error = "no display to show a window on";
             return false;
         }
         Screen& screen = TheScreen();
