@@ -62,15 +62,14 @@ inline std::uint32_t RunEnd(const std::uint8_t* src, std::uint32_t from, std::ui
     return x;
 }
 
-// One probe per position from the start of the block, skipping the positions inside each copy.
-// The literals between copies are written in one go once the next copy is found. `Offset` holds
-// a block offset: 16 bits suffice for an SwpFile block and halve the table.
-template <typename Offset, typename SlotOf>
-std::int32_t PackFast(std::uint8_t* out, std::uint32_t capacity, const std::uint8_t* src,
-                      std::uint32_t n, SlotOf slotOf) {
+// The fast search on blocks longer than an SwpFile's (never in an SwpFile), writing the stream
+// as it goes. One probe per position from the start of the block, skipping the positions inside
+// each copy. The literals between copies are written in one go once the next copy is found.
+std::int32_t PackLongBlockFast(std::uint8_t* out, std::uint32_t capacity, const std::uint8_t* src,
+                               std::uint32_t n) {
     // Offsets of the last position whose three bytes hashed to each slot. Entries are checked
     // before use, so the cleared start only makes the output repeatable.
-    Offset table[HashSlots];
+    std::uint32_t table[HashSlots];
     std::memset(table, 0, sizeof table);
     StreamWriter writer{out, capacity};
     const std::uint8_t* const end = src + n;
@@ -86,9 +85,9 @@ std::int32_t PackFast(std::uint8_t* out, std::uint32_t capacity, const std::uint
         std::uint32_t cand = 0;
         for (; p < scanEnd; ++p) {
             const std::uint32_t three = Load32(src + p);  // p + 3 < n
-            const std::uint32_t slot = slotOf(p, three);
+            const std::uint32_t slot = HashSlot(three);
             cand = table[slot];
-            table[slot] = static_cast<Offset>(p);
+            table[slot] = p;
             // Most probes of a picture find other bytes; test those first.
             if (((Load32(src + cand) ^ three) & 0xFFFFFF) != 0) continue;
             if (p - cand - 4 <= MaxDistance - 4) break;  // 4..4095 bytes back: a match
@@ -96,7 +95,7 @@ std::int32_t PackFast(std::uint8_t* out, std::uint32_t capacity, const std::uint
                 // A run of one byte: each next position of it hashes to this slot and finds the
                 // position just before, which is too close. Only the table's last entry stays.
                 const std::uint32_t x = RunEnd(src, p + 1, scanEnd);
-                table[slot] = static_cast<Offset>(x - 1);
+                table[slot] = x - 1;
                 p = x - 1;
             }
         }
@@ -122,17 +121,157 @@ std::int32_t PackFast(std::uint8_t* out, std::uint32_t capacity, const std::uint
     return writer.Finish();
 }
 
+// Length of the match at q for p, as MatchLength(), when p + 24 <= n: the first three bytes
+// are known to be equal and q + 4 <= p. The next probe waits for this length, so the usual
+// short match takes one compare of eight bytes and one predictable branch.
+inline std::uint32_t MatchLengthAhead(const std::uint8_t* src, std::uint32_t q, std::uint32_t p) {
+    const std::uint32_t limit = p - q < MaxMatch ? p - q : MaxMatch;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t diff = Load64(src + q) ^ Load64(src + p);
+        std::uint32_t m = 0;
+        while (diff == 0 && m < 16) {
+            m += 8;
+            diff = Load64(src + q + m) ^ Load64(src + p + m);
+        }
+        m += diff != 0 ? static_cast<std::uint32_t>(std::countr_zero(diff)) / 8 : 8;
+        return m < limit ? m : limit;
+    } else {
+        std::uint32_t m = 3;
+        while (m < limit && src[q + m] == src[p + m])
+            ++m;
+        return m;
+    }
+}
+
+inline void Store16(std::uint8_t* to, std::uint32_t v) {
+    to[0] = static_cast<std::uint8_t>(v);
+    to[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// Set bits in each byte value.
+struct BitCounts {
+    std::uint8_t of[256];
+    constexpr BitCounts() : of{} {
+        for (int i = 0; i < 256; ++i)
+            of[i] = static_cast<std::uint8_t>((i & 1) + of[i / 2]);
+    }
+};
+inline constexpr BitCounts Bits{};
+
+// How many literals in a row can follow `items` items of `bytes` bytes in all (control words
+// not counted) before the capacity test fails. Item j of the stream starts at its item bytes
+// before it plus two for each control word up to its own, 2 * (j / 16 + 1).
+inline std::uint32_t LiteralRoom(std::uint32_t capacity, std::uint32_t bytes, std::uint32_t items) {
+    // Item j fits when j + 2 * (j / 16) <= last.
+    const std::int64_t last = std::int64_t{capacity} - 4 - bytes + items;
+    if (last < std::int64_t{items} + 2 * (items / 16)) return 0;
+    if (last >= std::int64_t{1} << 31) return 1u << 31;  // more than any block holds
+    const auto l = static_cast<std::uint32_t>(last);
+    const std::uint32_t groups = l / 18;
+    const std::uint32_t inGroup = l - 18 * groups;
+    return 16 * groups + (inGroup < 15 ? inGroup : 15) + 1 - items;
+}
+
+// The fast search on an SwpFile block, in two passes. The first finds the items and lays their
+// bytes end to end, with one bit per item (set for a copy) kept apart, 16 to a control word;
+// the second puts each control word before its 16 items. The capacity test needs only the
+// counts of items and bytes, so the first pass gives up where the stream stops fitting.
+std::int32_t PackBlockFast(std::uint8_t* out, std::uint32_t capacity, const std::uint8_t* src,
+                           std::uint32_t n) {
+    constexpr std::uint32_t Slack = 32;  // literals move as 16-byte words
+    std::uint16_t slots[SwpBlockSize];
+    std::uint16_t table[HashSlots];
+    std::uint8_t items[SwpBlockSize + Slack];
+    std::uint16_t kinds[SwpBlockSize / 16 + 1];
+    std::memset(table, 0, sizeof table);
+    std::memset(kinds, 0, sizeof kinds);
+    if (n > 3) HashSlots16(src, n - 3, slots);
+
+    const std::uint32_t probeEnd = n > 3 ? n - 3 : 0;  // the last three bytes are always literals
+    std::uint32_t p = 0;
+    std::uint32_t literalsFrom = 0;
+    std::uint32_t bytes = 0;  // item bytes so far
+    std::uint32_t count = 0;  // items so far
+    while (p < probeEnd) {
+        // Past this many literals in a row the stream cannot fit: give up there.
+        const std::uint32_t room = LiteralRoom(capacity, bytes, count);
+        const std::uint32_t scanEnd =
+            probeEnd - literalsFrom > room ? literalsFrom + room + 1 : probeEnd;
+        std::uint32_t cand = 0;
+        for (; p < scanEnd; ++p) {
+            const std::uint32_t three = Load32(src + p);  // p + 3 < n
+            const std::uint32_t slot = slots[p];
+            cand = table[slot];
+            table[slot] = static_cast<std::uint16_t>(p);
+            // Most probes of a picture find other bytes; test those first.
+            if (((Load32(src + cand) ^ three) & 0xFFFFFF) != 0) continue;
+            if (p - cand - 4 <= MaxDistance - 4) break;  // 4..4095 bytes back: a match
+            if (cand + 1 == p) {
+                // A run of one byte: each next position of it hashes to this slot and finds the
+                // position just before, which is too close. Only the table's last entry stays.
+                const std::uint32_t x = RunEnd(src, p + 1, scanEnd);
+                table[slot] = static_cast<std::uint16_t>(x - 1);
+                p = x - 1;
+            }
+        }
+        if (p == scanEnd) {
+            if (scanEnd != probeEnd) return static_cast<std::int32_t>(n);
+            break;
+        }
+        const std::uint32_t literals = p - literalsFrom;
+        if (literals >= room) return static_cast<std::int32_t>(n);  // the copy does not fit
+        std::uint32_t length;
+        if (p + 32 <= n) {
+            length = MatchLengthAhead(src, cand, p);
+            std::memcpy(items + bytes, src + literalsFrom, 16);
+            for (std::uint32_t i = 16; i < literals; i += 16) {
+                std::memcpy(items + bytes + i, src + literalsFrom + i, 16);
+            }
+        } else {
+            length = MatchLength(src, cand, p, n);
+            std::memcpy(items + bytes, src + literalsFrom, literals);
+        }
+        bytes += literals;
+        count += literals;
+        Store16(items + bytes, ((length - 3) << 12) | (p - cand));
+        bytes += 2;
+        kinds[count / 16] = static_cast<std::uint16_t>(kinds[count / 16] | (1u << (count % 16)));
+        ++count;
+        p += length;
+        literalsFrom = p;
+    }
+    const std::uint32_t literals = n - literalsFrom;
+    if (literals > LiteralRoom(capacity, bytes, count)) return static_cast<std::int32_t>(n);
+    std::memcpy(items + bytes, src + literalsFrom, literals);
+    bytes += literals;
+    count += literals;
+
+    // Every item starts below capacity - 1, so the stream fits in capacity bytes.
+    const std::uint32_t groups = count == 0 ? 1 : (count + 15) / 16;
+    std::uint32_t w = 0;
+    std::uint32_t from = 0;
+    for (std::uint32_t g = 0; g < groups; ++g) {
+        const std::uint32_t ctl = kinds[g];
+        const std::uint32_t size =
+            g + 1 < groups ? 16 + Bits.of[ctl & 0xFF] + Bits.of[ctl >> 8] : bytes - from;
+        Store16(out + w, ctl);
+        if (w + 2 + 32 <= capacity) {
+            std::memcpy(out + w + 2, items + from, 16);
+            std::memcpy(out + w + 18, items + from + 16, 16);
+        } else {
+            std::memcpy(out + w + 2, items + from, size);
+        }
+        w += 2 + size;
+        from += size;
+    }
+    return static_cast<std::int32_t>(w);
+}
+
 }  // namespace
 
 std::int32_t CompressBlockFast(std::uint8_t* out, std::uint32_t capacity, const std::uint8_t* src,
                                std::uint32_t n) {
     if (capacity < 2) return static_cast<std::int32_t>(n);
-    if (n <= SwpBlockSize) {
-        std::uint16_t slots[SwpBlockSize];
-        if (n > 3) HashSlots16(src, n - 3, slots);
-        return PackFast<std::uint16_t>(
-            out, capacity, src, n, [&slots](std::uint32_t p, std::uint32_t) { return slots[p]; });
-    }
-    return PackFast<std::uint32_t>(
-        out, capacity, src, n, [](std::uint32_t, std::uint32_t three) { return HashSlot(three); });
+    if (n <= SwpBlockSize) return PackBlockFast(out, capacity, src, n);
+    return PackLongBlockFast(out, capacity, src, n);
 }
