@@ -28,15 +28,21 @@ void HashSlots16(const std::uint8_t* src, std::uint32_t count, std::uint16_t* sl
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i multiplier = _mm_set1_epi16(static_cast<short>(40543));
-    for (; i + 16 <= count + 2; i += 8) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i first = _mm_unpacklo_epi8(bytes, zero);
-        const __m128i second = _mm_unpacklo_epi8(_mm_srli_si128(bytes, 1), zero);
-        const __m128i third = _mm_unpacklo_epi8(_mm_srli_si128(bytes, 2), zero);
+    auto slots8 = [&](__m128i first, __m128i second, __m128i third) {
         const __m128i h = _mm_xor_si128(
             _mm_xor_si128(_mm_slli_epi16(first, 8), _mm_slli_epi16(second, 4)), third);
-        const __m128i slot = _mm_srli_epi16(_mm_mullo_epi16(h, multiplier), 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + i), slot);
+        return _mm_srli_epi16(_mm_mullo_epi16(h, multiplier), 4);
+    };
+    for (; i + 18 <= count + 2; i += 16) {
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 1));
+        const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + i),
+                         slots8(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
+                                _mm_unpacklo_epi8(b2, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + i + 8),
+                         slots8(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
+                                _mm_unpackhi_epi8(b2, zero)));
     }
 #endif
     for (; i < count; ++i) {
@@ -172,6 +178,28 @@ inline std::uint32_t LiteralRoom(std::uint32_t capacity, std::uint32_t bytes, st
     return 16 * groups + (inGroup < 15 ? inGroup : 15) + 1 - items;
 }
 
+// Probes from p on until a match or scanEnd; gives the match's candidate, p left at the match.
+inline std::uint32_t Scan(const std::uint8_t* src, const std::uint16_t* slots, std::uint16_t* table,
+                          std::uint32_t& p, std::uint32_t scanEnd) {
+    for (; p < scanEnd; ++p) {
+        const std::uint32_t three = Load32(src + p);  // p + 3 < n
+        const std::uint32_t slot = slots[p];
+        const std::uint32_t cand = table[slot];
+        table[slot] = static_cast<std::uint16_t>(p);
+        // Most probes of a picture find other bytes; test those first.
+        if (((Load32(src + cand) ^ three) & 0xFFFFFF) != 0) continue;
+        if (p - cand - 4 <= MaxDistance - 4) return cand;  // 4..4095 bytes back: a match
+        if (cand + 1 == p) {
+            // A run of one byte: each next position of it hashes to this slot and finds the
+            // position just before, which is too close. Only the table's last entry stays.
+            const std::uint32_t x = RunEnd(src, p + 1, scanEnd);
+            table[slot] = static_cast<std::uint16_t>(x - 1);
+            p = x - 1;
+        }
+    }
+    return 0;
+}
+
 // The fast search on an SwpFile block, in two passes. The first finds the items and lays their
 // bytes end to end, with one bit per item (set for a copy) kept apart, 16 to a control word;
 // the second puts each control word before its 16 items. The capacity test needs only the
@@ -188,38 +216,32 @@ std::int32_t PackBlockFast(std::uint8_t* out, std::uint32_t capacity, const std:
     if (n > 3) HashSlots16(src, n - 3, slots);
 
     const std::uint32_t probeEnd = n > 3 ? n - 3 : 0;  // the last three bytes are always literals
+    // Past this capacity no stream of the block can fail the capacity test.
+    const std::uint32_t cap = capacity < 2 * SwpBlockSize ? capacity : 2 * SwpBlockSize;
     std::uint32_t p = 0;
     std::uint32_t literalsFrom = 0;
     std::uint32_t bytes = 0;  // item bytes so far
     std::uint32_t count = 0;  // items so far
     while (p < probeEnd) {
-        // Past this many literals in a row the stream cannot fit: give up there.
-        const std::uint32_t room = LiteralRoom(capacity, bytes, count);
-        const std::uint32_t scanEnd =
-            probeEnd - literalsFrom > room ? literalsFrom + room + 1 : probeEnd;
-        std::uint32_t cand = 0;
-        for (; p < scanEnd; ++p) {
-            const std::uint32_t three = Load32(src + p);  // p + 3 < n
-            const std::uint32_t slot = slots[p];
-            cand = table[slot];
-            table[slot] = static_cast<std::uint16_t>(p);
-            // Most probes of a picture find other bytes; test those first.
-            if (((Load32(src + cand) ^ three) & 0xFFFFFF) != 0) continue;
-            if (p - cand - 4 <= MaxDistance - 4) break;  // 4..4095 bytes back: a match
-            if (cand + 1 == p) {
-                // A run of one byte: each next position of it hashes to this slot and finds the
-                // position just before, which is too close. Only the table's last entry stays.
-                const std::uint32_t x = RunEnd(src, p + 1, scanEnd);
-                table[slot] = static_cast<std::uint16_t>(x - 1);
-                p = x - 1;
+        // Past this many literals in a row the stream cannot fit: give up there. A quick lower
+        // bound first (literal k starts at most bytes + 2 + count / 8 + 9k / 8); the exact count
+        // only when the scan or the copy reaches it.
+        const std::uint32_t used = bytes + count / 8 + 4;
+        std::uint32_t room = cap > used ? cap - used : 0;
+        room -= room / 8;
+        std::uint32_t scanEnd = probeEnd - literalsFrom > room ? literalsFrom + room + 1 : probeEnd;
+        std::uint32_t cand = Scan(src, slots, table, p, scanEnd);
+        if (p == scanEnd || p - literalsFrom >= room) {
+            if (p == probeEnd) break;  // no more copies: the last literals decide
+            room = LiteralRoom(capacity, bytes, count);
+            if (p == scanEnd) {
+                scanEnd = probeEnd - literalsFrom > room ? literalsFrom + room + 1 : probeEnd;
+                cand = Scan(src, slots, table, p, scanEnd);
+                if (p == probeEnd) break;
             }
-        }
-        if (p == scanEnd) {
-            if (scanEnd != probeEnd) return static_cast<std::int32_t>(n);
-            break;
+            if (p - literalsFrom >= room) return static_cast<std::int32_t>(n);  // does not fit
         }
         const std::uint32_t literals = p - literalsFrom;
-        if (literals >= room) return static_cast<std::int32_t>(n);  // the copy does not fit
         std::uint32_t length;
         if (p + 32 <= n) {
             length = MatchLengthAhead(src, cand, p);
