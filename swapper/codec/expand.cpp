@@ -5,6 +5,22 @@
 
 namespace {
 
+inline std::uint32_t Load16(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint16_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        return p[0] | (std::uint32_t{p[1]} << 8);
+    }
+}
+
+// The index of the lowest set bit of a control value, which always holds its end marker at or
+// below bit 16: the bit above it makes the value non-zero for the compiler too.
+inline std::uint32_t LowestBit(std::uint32_t ctl) {
+    return static_cast<std::uint32_t>(std::countr_zero(ctl | 0x20000));
+}
+
 // A group holds 16 items: at most 2 + 16 * 2 stream bytes and 16 * 18 output bytes.
 constexpr std::uint32_t GroupInput = 34;
 constexpr std::uint32_t GroupOutput = 288;
@@ -26,15 +42,11 @@ inline void CopyTwoWords(std::uint8_t* to, const std::uint8_t* from, std::uint32
 
 // Appends `length` bytes taken `distance` back (1 <= distance <= produced). Byte by byte in
 // effect, so an overlapping copy repeats its last `distance` bytes. With `room` (18 bytes may
-// be written) a source that lies wholly before the output's end moves as words, read only below
-// `to`: reading bytes just written would make the reads wait.
+// be written) a copy that does not overlap itself, as every copy of the packers, moves as two
+// 16-byte words whatever its distance: what they carry past `length` is written over later.
 inline void CopyBack(std::uint8_t* to, std::uint32_t distance, std::uint32_t length, bool room) {
     const std::uint8_t* from = to - distance;
-    if (room && length <= distance) {
-        if (distance >= 16) return CopyTwoWords<16>(to, from, length);
-        if (distance >= 8) return CopyTwoWords<8>(to, from, length);
-        if (distance >= 4) return CopyTwoWords<4>(to, from, length);
-    }
+    if (room && length <= distance) return CopyTwoWords<16>(to, from, length);
     for (std::uint32_t i = 0; i < length; ++i)
         to[i] = from[i];
 }
@@ -49,24 +61,25 @@ std::int32_t ExpandBlock(std::uint8_t* out, std::uint32_t capacity, const std::u
         if (produced >= capacity) return 0;  // stream left over with the output full
         if (length - p < 2) return 0;        // control word cut short
         // Bit 16 marks the end of the group: after 16 items only it is left.
-        std::uint32_t ctl = src[p] | (std::uint32_t{src[p + 1]} << 8) | 0x10000;
+        std::uint32_t ctl = Load16(src + p) | 0x10000;
         p += 2;
         if (length - p >= GroupInput + Slack && capacity - produced >= GroupOutput + Slack) {
             // The whole group fits in the stream and in the output: only distances to check.
             // Each step: the literals up to the next copy (perhaps none), then that copy.
             for (;;) {
-                const auto run = static_cast<std::uint32_t>(std::countr_zero(ctl));
+                const std::uint32_t run = LowestBit(ctl);
                 std::memcpy(out + produced, src + p, 16);
                 produced += run;
                 p += run;
                 ctl >>= run;
                 if (ctl == 1) break;
-                const std::uint32_t word = src[p] | (std::uint32_t{src[p + 1]} << 8);
+                const std::uint32_t word = Load16(src + p);
                 p += 2;
                 const std::uint32_t distance = word & 0xFFF;
+                const std::uint32_t count = (word >> 12) + 3;
                 if (distance - 1 >= produced) return 0;  // 0, or before the block start
-                CopyBack(out + produced, distance, (word >> 12) + 3, true);
-                produced += (word >> 12) + 3;
+                CopyBack(out + produced, distance, count, true);
+                produced += count;
                 ctl >>= 1;
                 if (ctl == 1) break;
             }
@@ -76,7 +89,7 @@ std::int32_t ExpandBlock(std::uint8_t* out, std::uint32_t capacity, const std::u
             if (produced >= capacity) return 0;
             if (ctl & 1) {
                 if (length - p < 2) return 0;  // copy word cut short
-                const std::uint32_t word = src[p] | (std::uint32_t{src[p + 1]} << 8);
+                const std::uint32_t word = Load16(src + p);
                 p += 2;
                 const std::uint32_t distance = word & 0xFFF;
                 const std::uint32_t count = (word >> 12) + 3;
@@ -88,7 +101,7 @@ std::int32_t ExpandBlock(std::uint8_t* out, std::uint32_t capacity, const std::u
             } else {
                 // The literals up to the next copy or the end of the group, as far as the
                 // stream goes; all of them must fit.
-                auto run = static_cast<std::uint32_t>(std::countr_zero(ctl));
+                std::uint32_t run = LowestBit(ctl);
                 if (run > length - p) run = length - p;
                 if (run > capacity - produced) return 0;
                 if (length - p >= 16 && capacity - produced >= 16) {
