@@ -21,23 +21,35 @@ inline std::uint32_t LowestBit(std::uint32_t ctl) {
     return static_cast<std::uint32_t>(std::countr_zero(ctl | 0x20000));
 }
 
+// Set bits in each byte value.
+struct BitCounts {
+    std::uint8_t of[256];
+    constexpr BitCounts() : of{} {
+        for (int i = 0; i < 256; ++i)
+            of[i] = static_cast<std::uint8_t>((i & 1) + of[i / 2]);
+    }
+};
+inline constexpr BitCounts Bits{};
+
+// Copies among a group's 16 items.
+inline std::uint32_t CopiesIn(std::uint32_t ctl) {
+    return Bits.of[ctl & 0xFF] + Bits.of[(ctl >> 8) & 0xFF];
+}
+
 // A group holds 16 items: at most 2 + 16 * 2 stream bytes and 16 * 18 output bytes.
 constexpr std::uint32_t GroupInput = 34;
 constexpr std::uint32_t GroupOutput = 288;
 // Whole words are moved past the ends of items: this much room beyond them is needed.
 constexpr std::uint32_t Slack = 16;
 
-// Copies `length` bytes (at most 2 * Size) with two words of Size bytes that overlap in the
-// middle; when `length` is below Size, the same word twice, and the bytes past `length` are
-// written over later. Both words are read before either is written.
-template <unsigned Size>
-inline void CopyTwoWords(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
-    const std::uint32_t tailAt = length > Size ? length - Size : 0;
-    std::uint8_t head[Size], tail[Size];
-    std::memcpy(head, from, Size);
-    std::memcpy(tail, from + tailAt, Size);
-    std::memcpy(to, head, Size);
-    std::memcpy(to + tailAt, tail, Size);
+// Copies up to 18 bytes as two 16-byte words, the second two bytes on; the bytes past `length`
+// are written over later. Both words are read before either is written.
+inline void CopyTwoWords(std::uint8_t* to, const std::uint8_t* from) {
+    std::uint8_t head[16], tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + 2, 16);
+    std::memcpy(to, head, 16);
+    std::memcpy(to + 2, tail, 16);
 }
 
 // Appends `length` bytes taken `distance` back (1 <= distance <= produced). Byte by byte in
@@ -46,7 +58,7 @@ inline void CopyTwoWords(std::uint8_t* to, const std::uint8_t* from, std::uint32
 // 16-byte words whatever its distance: what they carry past `length` is written over later.
 inline void CopyBack(std::uint8_t* to, std::uint32_t distance, std::uint32_t length, bool room) {
     const std::uint8_t* from = to - distance;
-    if (room && length <= distance) return CopyTwoWords<16>(to, from, length);
+    if (room && length <= distance) return CopyTwoWords(to, from);
     for (std::uint32_t i = 0; i < length; ++i)
         to[i] = from[i];
 }
@@ -66,13 +78,12 @@ std::int32_t ExpandBlock(std::uint8_t* out, std::uint32_t capacity, const std::u
         if (length - p >= GroupInput + Slack && capacity - produced >= GroupOutput + Slack) {
             // The whole group fits in the stream and in the output: only distances to check.
             // Each step: the literals up to the next copy (perhaps none), then that copy.
-            for (;;) {
+            for (std::uint32_t k = CopiesIn(ctl); k > 0; --k) {
                 const std::uint32_t run = LowestBit(ctl);
                 std::memcpy(out + produced, src + p, 16);
                 produced += run;
                 p += run;
                 ctl >>= run;
-                if (ctl == 1) break;
                 const std::uint32_t word = Load16(src + p);
                 p += 2;
                 const std::uint32_t distance = word & 0xFFF;
@@ -81,8 +92,12 @@ std::int32_t ExpandBlock(std::uint8_t* out, std::uint32_t capacity, const std::u
                 CopyBack(out + produced, distance, count, true);
                 produced += count;
                 ctl >>= 1;
-                if (ctl == 1) break;
             }
+            // The literals after the last copy, up to the end marker.
+            const std::uint32_t run = LowestBit(ctl);
+            std::memcpy(out + produced, src + p, 16);
+            produced += run;
+            p += run;
             continue;
         }
         while (ctl != 1 && p < length) {
