@@ -69,37 +69,39 @@ std::int32_t ExpandBlock(std::uint8_t* out, std::uint32_t capacity, const std::u
                          std::uint32_t length) {
     std::uint32_t p = 0;
     std::uint32_t produced = 0;
-    while (p < length) {
-        if (produced >= capacity) return 0;  // stream left over with the output full
-        if (length - p < 2) return 0;        // control word cut short
+    // Groups that fit whole in the stream and in the output: only distances to check.
+    while (length - p >= 2 + GroupInput + Slack && capacity - produced >= GroupOutput + Slack) {
         // Bit 16 marks the end of the group: after 16 items only it is left.
         std::uint32_t ctl = Load16(src + p) | 0x10000;
         p += 2;
-        if (length - p >= GroupInput + Slack && capacity - produced >= GroupOutput + Slack) {
-            // The whole group fits in the stream and in the output: only distances to check.
-            // Each step: the literals up to the next copy (perhaps none), then that copy.
-            for (std::uint32_t k = CopiesIn(ctl); k > 0; --k) {
-                const std::uint32_t run = LowestBit(ctl);
-                std::memcpy(out + produced, src + p, 16);
-                produced += run;
-                p += run;
-                ctl >>= run;
-                const std::uint32_t word = Load16(src + p);
-                p += 2;
-                const std::uint32_t distance = word & 0xFFF;
-                const std::uint32_t count = (word >> 12) + 3;
-                if (distance - 1 >= produced) return 0;  // 0, or before the block start
-                CopyBack(out + produced, distance, count, true);
-                produced += count;
-                ctl >>= 1;
-            }
-            // The literals after the last copy, up to the end marker.
+        // Each step: the literals up to the next copy (perhaps none), then that copy.
+        for (std::uint32_t k = CopiesIn(ctl); k > 0; --k) {
             const std::uint32_t run = LowestBit(ctl);
             std::memcpy(out + produced, src + p, 16);
             produced += run;
             p += run;
-            continue;
+            ctl >>= run;
+            const std::uint32_t word = Load16(src + p);
+            p += 2;
+            const std::uint32_t distance = word & 0xFFF;
+            const std::uint32_t count = (word >> 12) + 3;
+            if (distance - 1 >= produced) return 0;  // 0, or before the block start
+            CopyBack(out + produced, distance, count, true);
+            produced += count;
+            ctl >>= 1;
         }
+        // The literals after the last copy, up to the end marker.
+        const std::uint32_t run = LowestBit(ctl);
+        std::memcpy(out + produced, src + p, 16);
+        produced += run;
+        p += run;
+    }
+    // The rest item by item.
+    while (p < length) {
+        if (produced >= capacity) return 0;  // stream left over with the output full
+        if (length - p < 2) return 0;        // control word cut short
+        std::uint32_t ctl = Load16(src + p) | 0x10000;
+        p += 2;
         while (ctl != 1 && p < length) {
             if (produced >= capacity) return 0;
             if (ctl & 1) {
