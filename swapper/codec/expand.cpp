@@ -79,16 +79,21 @@ std::int32_t ExpandBlock(std::uint8_t* out, std::uint32_t capacity, const std::u
             const std::uint32_t run = LowestBit(ctl);
             std::memcpy(out + produced, src + p, 16);
             produced += run;
-            p += run;
-            ctl >>= run;
-            const std::uint32_t word = Load16(src + p);
-            p += 2;
+            ctl >>= run + 1;
+            const std::uint32_t word = Load16(src + p + run);
+            p += run + 2;
             const std::uint32_t distance = word & 0xFFF;
             const std::uint32_t count = (word >> 12) + 3;
-            if (distance - 1 >= produced) return 0;  // 0, or before the block start
-            CopyBack(out + produced, distance, count, true);
+            const std::uint32_t at = produced;
             produced += count;
-            ctl >>= 1;
+            // One test for the rare cases: a distance of 0 or before the block start, which
+            // is damage, and a copy that overlaps itself.
+            if ((distance - 1 >= at) | (count > distance)) {
+                if (distance - 1 >= at) return 0;
+                CopyBack(out + at, distance, count, false);
+                continue;
+            }
+            CopyTwoWords(out + at, out + at - distance);
         }
         // The literals after the last copy, up to the end marker.
         const std::uint32_t run = LowestBit(ctl);
