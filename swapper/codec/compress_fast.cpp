@@ -246,7 +246,8 @@ std::int32_t PackBlockFast(std::uint8_t* out, std::uint32_t capacity, const std:
         if (p + 32 <= n) {
             length = MatchLengthAhead(src, cand, p);
             std::memcpy(items + bytes, src + literalsFrom, 16);
-            for (std::uint32_t i = 16; i < literals; i += 16) {
+            std::memcpy(items + bytes + 16, src + literalsFrom + 16, 16);
+            for (std::uint32_t i = 32; i < literals; i += 16) {
                 std::memcpy(items + bytes + i, src + literalsFrom + i, 16);
             }
         } else {
