@@ -6,22 +6,14 @@
 #endif
 
 #include "swapper/codec/codec.h"
+#include "swapper/codec/fast_search.h"
 #include "swapper/codec/stream_writer.h"
 
 using namespace swp_codec_detail;
 
 namespace {
 
-constexpr std::uint32_t HashSlots = 4096;
-
-// The LZRW1 hash of the three bytes held in the low 24 bits of `three` (first byte lowest):
-// 16 bits folded into a 12-bit slot.
-inline std::uint32_t HashSlot(std::uint32_t three) {
-    const std::uint32_t h = ((three & 0xFF) << 8) ^ ((three >> 4) & 0xFF0) ^ ((three >> 16) & 0xFF);
-    return ((h * 40543u) >> 4) & (HashSlots - 1);
-}
-
-// Slots of the positions 0..count-1 (src holds count + 2 bytes), eight at a time where the
+// Slots of the positions 0..count-1 (src holds count + 2 bytes), sixteen at a time where the
 // processor allows: the 16-bit product's bits 4-15 are the slot.
 void HashSlots16(const std::uint8_t* src, std::uint32_t count, std::uint16_t* slots) {
     std::uint32_t i = 0;
@@ -51,82 +43,6 @@ void HashSlots16(const std::uint8_t* src, std::uint32_t count, std::uint16_t* sl
     }
 }
 
-// The first position x >= from (at most `limit`, limit + 2 < n) where src[x + 2] differs from
-// src[from + 1], the byte of the run.
-inline std::uint32_t RunEnd(const std::uint8_t* src, std::uint32_t from, std::uint32_t limit) {
-    const std::uint8_t b = src[from + 1];
-    std::uint32_t x = from;
-    if constexpr (std::endian::native == std::endian::little) {
-        const std::uint64_t pattern = 0x0101010101010101ull * b;
-        for (; x + 8 <= limit; x += 8) {
-            const std::uint64_t diff = Load64(src + x + 2) ^ pattern;
-            if (diff != 0) return x + static_cast<std::uint32_t>(std::countr_zero(diff)) / 8;
-        }
-    }
-    while (x < limit && src[x + 2] == b)
-        ++x;
-    return x;
-}
-
-// The fast search on blocks longer than an SwpFile's (never in an SwpFile), writing the stream
-// as it goes. One probe per position from the start of the block, skipping the positions inside
-// each copy. The literals between copies are written in one go once the next copy is found.
-std::int32_t PackLongBlockFast(std::uint8_t* out, std::uint32_t capacity, const std::uint8_t* src,
-                               std::uint32_t n) {
-    // Offsets of the last position whose three bytes hashed to each slot. Entries are checked
-    // before use, so the cleared start only makes the output repeatable.
-    std::uint32_t table[HashSlots];
-    std::memset(table, 0, sizeof table);
-    StreamWriter writer{out, capacity};
-    const std::uint8_t* const end = src + n;
-    const std::uint32_t probeEnd = n > 3 ? n - 3 : 0;  // the last three bytes are always literals
-    std::uint32_t p = 0;
-    std::uint32_t literalsFrom = 0;
-    bool roomy = writer.Roomy(n);  // no capacity test can fail any more
-    while (p < probeEnd) {
-        // Past this many literals in a row the stream cannot fit: give up there.
-        const std::uint32_t room = roomy ? probeEnd : writer.LiteralRoom();
-        const std::uint32_t scanEnd =
-            probeEnd - literalsFrom > room ? literalsFrom + room + 1 : probeEnd;
-        std::uint32_t cand = 0;
-        for (; p < scanEnd; ++p) {
-            const std::uint32_t three = Load32(src + p);  // p + 3 < n
-            const std::uint32_t slot = HashSlot(three);
-            cand = table[slot];
-            table[slot] = p;
-            // Most probes of a picture find other bytes; test those first.
-            if (((Load32(src + cand) ^ three) & 0xFFFFFF) != 0) continue;
-            if (p - cand - 4 <= MaxDistance - 4) break;  // 4..4095 bytes back: a match
-            if (cand + 1 == p) {
-                // A run of one byte: each next position of it hashes to this slot and finds the
-                // position just before, which is too close. Only the table's last entry stays.
-                const std::uint32_t x = RunEnd(src, p + 1, scanEnd);
-                table[slot] = x - 1;
-                p = x - 1;
-            }
-        }
-        if (p == scanEnd) {
-            if (scanEnd != probeEnd) return static_cast<std::int32_t>(n);
-            break;
-        }
-        const std::uint32_t length = MatchLength(src, cand, p, n);
-        if (roomy) {
-            writer.LiteralsRoomy(src + literalsFrom, p - literalsFrom, end);
-            writer.CopyRoomy(length, p - cand);
-        } else if (!writer.Literals(src + literalsFrom, p - literalsFrom, end) ||
-                   !writer.Copy(length, p - cand)) {
-            return static_cast<std::int32_t>(n);
-        }
-        p += length;
-        literalsFrom = p;
-        roomy = roomy || writer.Roomy(n - p);
-    }
-    if (!writer.Literals(src + literalsFrom, n - literalsFrom, end)) {
-        return static_cast<std::int32_t>(n);
-    }
-    return writer.Finish();
-}
-
 // Length of the match at q for p, as MatchLength(), when p + 24 <= n: the first three bytes
 // are known to be equal and q + 4 <= p. The next probe waits for this length, so the usual
 // short match takes one compare of eight bytes and one predictable branch.
@@ -148,21 +64,6 @@ inline std::uint32_t MatchLengthAhead(const std::uint8_t* src, std::uint32_t q, 
         return m;
     }
 }
-
-inline void Store16(std::uint8_t* to, std::uint32_t v) {
-    to[0] = static_cast<std::uint8_t>(v);
-    to[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-// Set bits in each byte value.
-struct BitCounts {
-    std::uint8_t of[256];
-    constexpr BitCounts() : of{} {
-        for (int i = 0; i < 256; ++i)
-            of[i] = static_cast<std::uint8_t>((i & 1) + of[i / 2]);
-    }
-};
-inline constexpr BitCounts Bits{};
 
 // How many literals in a row can follow `items` items of `bytes` bytes in all (control words
 // not counted) before the capacity test fails. Item j of the stream starts at its item bytes
@@ -187,7 +88,7 @@ inline std::uint32_t Scan(const std::uint8_t* src, const std::uint16_t* slots, s
         const std::uint32_t cand = table[slot];
         table[slot] = static_cast<std::uint16_t>(p);
         // Most probes of a picture find other bytes; test those first.
-        if (((Load32(src + cand) ^ three) & 0xFFFFFF) != 0) continue;
+        if (((Load32(src + cand) ^ three) & FirstThree) != 0) continue;
         if (p - cand - 4 <= MaxDistance - 4) return cand;  // 4..4095 bytes back: a match
         if (cand + 1 == p) {
             // A run of one byte: each next position of it hashes to this slot and finds the
@@ -275,8 +176,7 @@ std::int32_t PackBlockFast(std::uint8_t* out, std::uint32_t capacity, const std:
     std::uint32_t from = 0;
     for (std::uint32_t g = 0; g < groups; ++g) {
         const std::uint32_t ctl = kinds[g];
-        const std::uint32_t size =
-            g + 1 < groups ? 16 + Bits.of[ctl & 0xFF] + Bits.of[ctl >> 8] : bytes - from;
+        const std::uint32_t size = g + 1 < groups ? 16 + CopiesIn(ctl) : bytes - from;
         Store16(out + w, ctl);
         if (w + 2 + 32 <= capacity) {
             std::memcpy(out + w + 2, items + from, 16);

@@ -1,39 +1,17 @@
 #include <bit>
 #include <cstring>
 
+#include "swapper/codec/bytes.h"
 #include "swapper/codec/codec.h"
 
-namespace {
+using namespace swp_codec_detail;
 
-inline std::uint32_t Load16(const std::uint8_t* p) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint16_t v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    } else {
-        return p[0] | (std::uint32_t{p[1]} << 8);
-    }
-}
+namespace {
 
 // The index of the lowest set bit of a control value, which always holds its end marker at or
 // below bit 16: the bit above it makes the value non-zero for the compiler too.
 inline std::uint32_t LowestBit(std::uint32_t ctl) {
     return static_cast<std::uint32_t>(std::countr_zero(ctl | 0x20000));
-}
-
-// Set bits in each byte value.
-struct BitCounts {
-    std::uint8_t of[256];
-    constexpr BitCounts() : of{} {
-        for (int i = 0; i < 256; ++i)
-            of[i] = static_cast<std::uint8_t>((i & 1) + of[i / 2]);
-    }
-};
-inline constexpr BitCounts Bits{};
-
-// Copies among a group's 16 items.
-inline std::uint32_t CopiesIn(std::uint32_t ctl) {
-    return Bits.of[ctl & 0xFF] + Bits.of[(ctl >> 8) & 0xFF];
 }
 
 // A group holds 16 items: at most 2 + 16 * 2 stream bytes and 16 * 18 output bytes.
@@ -42,8 +20,8 @@ constexpr std::uint32_t GroupOutput = 288;
 // Whole words are moved past the ends of items: this much room beyond them is needed.
 constexpr std::uint32_t Slack = 16;
 
-// Copies up to 18 bytes as two 16-byte words, the second two bytes on; the bytes past `length`
-// are written over later. Both words are read before either is written.
+// Copies 18 bytes as two 16-byte words, the second two bytes on, for a copy of at most 18: the
+// bytes past its end are written over later. Both words are read before either is written.
 inline void CopyTwoWords(std::uint8_t* to, const std::uint8_t* from) {
     std::uint8_t head[16], tail[16];
     std::memcpy(head, from, 16);

@@ -6,23 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "swapper/codec/bytes.h"
+
 namespace swp_codec_detail {
 
 // Longest copy and farthest distance a copy word can hold.
 inline constexpr std::uint32_t MaxMatch = 18;
 inline constexpr std::uint32_t MaxDistance = 4095;
-
-inline std::uint32_t Load32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline std::uint64_t Load64(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // The three bytes at p as one number; p[3] must be readable.
 inline std::uint32_t Load24(const std::uint8_t* p) {
