@@ -166,7 +166,7 @@ std::int32_t PackBlockFast(std::uint8_t* out, std::uint32_t capacity, const std:
     }
     const std::uint32_t literals = n - literalsFrom;
     if (literals > LiteralRoom(capacity, bytes, count)) return static_cast<std::int32_t>(n);
-    std::memcpy(items + bytes, src + literalsFrom, literals);
+    if (literals > 0) std::memcpy(items + bytes, src + literalsFrom, literals);  // src may be null
     bytes += literals;
     count += literals;
 
