@@ -143,10 +143,9 @@ std::uint32_t GameThreadMain(void*) {
     if (gameState.quitRequested == 0) {
         do {
             if (!WaitForPass()) break;
-            if (gameState.energy <= 0) {
-                PassFinished(false, &nextSlot);
-                break;
-            }
+            // The pass that finds the game over ends the loop uncounted: a script waiting
+            // on it is released by LoopEnded, after the erasing invalidation below.
+            if (gameState.energy <= 0) break;
             bool worked = gameState.paused == 0 && RunPass();
             PassFinished(worked, &nextSlot);
         } while (gameState.quitRequested == 0);
