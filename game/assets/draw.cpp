@@ -16,6 +16,24 @@ float Brightness(Rgb c) {
     return c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
 }
 
+// Calls visit(x, y, dx, dy, d2) for each pixel whose centre lies in the ellipse, with the
+// centre's offset in radii and its squared distance (at most 1).
+template <typename Visit>
+void ForEachInEllipse(float cx, float cy, float rx, float ry, Visit visit) {
+    const int x0 = static_cast<int>(std::floor(cx - rx));
+    const int x1 = static_cast<int>(std::ceil(cx + rx));
+    const int y0 = static_cast<int>(std::floor(cy - ry));
+    const int y1 = static_cast<int>(std::ceil(cy + ry));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / rx;
+            const float dy = (static_cast<float>(y) + 0.5f - cy) / ry;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 <= 1.0f) visit(x, y, dx, dy, d2);
+        }
+    }
+}
+
 }  // namespace
 
 Rgb Lit(Rgb base, float nx, float ny, float nz) {
@@ -41,33 +59,14 @@ void FillRect(Canvas& canvas, int x, int y, int width, int height, Rgb colour) {
 }
 
 void FillEllipse(Canvas& canvas, float cx, float cy, float rx, float ry, Rgb colour) {
-    const int x0 = static_cast<int>(std::floor(cx - rx));
-    const int x1 = static_cast<int>(std::ceil(cx + rx));
-    const int y0 = static_cast<int>(std::floor(cy - ry));
-    const int y1 = static_cast<int>(std::ceil(cy + ry));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f - cx) / rx;
-            const float dy = (static_cast<float>(y) + 0.5f - cy) / ry;
-            if (dx * dx + dy * dy <= 1.0f) Plot(canvas, x, y, colour);
-        }
-    }
+    ForEachInEllipse(cx, cy, rx, ry,
+                     [&](int x, int y, float, float, float) { Plot(canvas, x, y, colour); });
 }
 
 void DrawBall(Canvas& canvas, float cx, float cy, float rx, float ry, Rgb base) {
-    const int x0 = static_cast<int>(std::floor(cx - rx));
-    const int x1 = static_cast<int>(std::ceil(cx + rx));
-    const int y0 = static_cast<int>(std::floor(cy - ry));
-    const int y1 = static_cast<int>(std::ceil(cy + ry));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f - cx) / rx;
-            const float dy = (static_cast<float>(y) + 0.5f - cy) / ry;
-            const float d2 = dx * dx + dy * dy;
-            if (d2 > 1.0f) continue;
-            Plot(canvas, x, y, Lit(base, dx, dy, std::sqrt(1.0f - d2)));
-        }
-    }
+    ForEachInEllipse(cx, cy, rx, ry, [&](int x, int y, float dx, float dy, float d2) {
+        Plot(canvas, x, y, Lit(base, dx, dy, std::sqrt(1.0f - d2)));
+    });
 }
 
 void DrawLimb(Canvas& canvas, Point from, Point to, float r0, float r1, Rgb base) {

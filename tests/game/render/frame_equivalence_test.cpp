@@ -50,6 +50,24 @@ class FrameEquivalenceTest : public RenderFixture {
         }
     }
 
+    // 300 random poses, each with every actor scattered within `spread` units of the player
+    // (some right on top) in a random state.
+    void ExpectSameFramesAround(int spread, const char* what) {
+        for (int n = 0; n < 300; ++n) {
+            gameState.energy = 10;
+            const int px = 64 + static_cast<int>(Next(3072));
+            const int py = 64 + static_cast<int>(Next(2304));
+            PlacePlayer(px, py, static_cast<int>(Next(1920)));
+            for (int i = 0; i < gameState.actorCount; ++i) {
+                Actor& a = gameState.actors[i];
+                a.x = px + static_cast<int>(Next(2 * spread + 1)) - spread;
+                a.y = py + static_cast<int>(Next(2 * spread + 1)) - spread;
+                a.state = static_cast<int>(Next(5));
+            }
+            ExpectSameFrame(what);
+        }
+    }
+
     uint32_t seed_ = 2024;
 };
 
@@ -66,20 +84,7 @@ TEST_F(FrameEquivalenceTest, BenchmarkPoses) {
 }
 
 TEST_F(FrameEquivalenceTest, RandomPosesWithMonstersAround) {
-    for (int n = 0; n < 300; ++n) {
-        gameState.energy = 10;
-        const int px = 64 + static_cast<int>(Next(3072));
-        const int py = 64 + static_cast<int>(Next(2304));
-        PlacePlayer(px, py, static_cast<int>(Next(1920)));
-        // the monsters and items somewhere within a few cells, some right on top
-        for (int i = 0; i < gameState.actorCount; ++i) {
-            Actor& a = gameState.actors[i];
-            a.x = px + static_cast<int>(Next(641)) - 320;
-            a.y = py + static_cast<int>(Next(641)) - 320;
-            a.state = static_cast<int>(Next(5));
-        }
-        ExpectSameFrame("random");
-    }
+    ExpectSameFramesAround(320, "random");
 }
 
 // Pictures with black margins of every width, some black all over: the renderer skips
@@ -103,19 +108,7 @@ TEST_F(FrameEquivalenceTest, PicturesWithBlackMargins) {
             }
         }
     }
-    for (int n = 0; n < 300; ++n) {
-        gameState.energy = 10;
-        const int px = 64 + static_cast<int>(Next(3072));
-        const int py = 64 + static_cast<int>(Next(2304));
-        PlacePlayer(px, py, static_cast<int>(Next(1920)));
-        for (int i = 0; i < gameState.actorCount; ++i) {
-            Actor& a = gameState.actors[i];
-            a.x = px + static_cast<int>(Next(401)) - 200;
-            a.y = py + static_cast<int>(Next(401)) - 200;
-            a.state = static_cast<int>(Next(5));
-        }
-        ExpectSameFrame("margins");
-    }
+    ExpectSameFramesAround(200, "margins");
 }
 
 }  // namespace
