@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry_text.h"
+#include "platform/storage/registry_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);

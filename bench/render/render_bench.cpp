@@ -10,14 +10,14 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/support/allocation_count.h"
 #include "game/assets/embedded.h"
 #include "game/render/frame.h"
 #include "game/render/renderer.h"
 #include "game/render/tables.h"
 #include "game/world/game_state.h"
 #include "game/world/level.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
+#include "tests/support/allocation_count.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/render/tables.h"
 #include "game/world/combat.h"
 #include "game/world/game_state.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 
 // what the last frame leaves for shooting
 int32_t ColumnDepth[ViewWidth];

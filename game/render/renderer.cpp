@@ -8,7 +8,7 @@
 #include "game/shell/start_game.h"
 #include "game/world/game_state.h"
 #include "game/world/level.h"
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 plat::Hwnd rendererWindow = nullptr;
 plat::Hdc windowDC = nullptr;
@@ -109,7 +109,7 @@ bool LoadTextureAtlas() {
     info.clrImportant = static_cast<std::uint32_t>(colors);
 
     atlasColors = reinterpret_cast<const plat::RgbQuad*>(static_cast<const uint8_t*>(data) +
-                                                          atlasHeader->size);
+                                                         atlasHeader->size);
     if (colors != 0) {
         auto* logical = new (std::nothrow) plat::LogPalette;
         if (logical == nullptr) {
@@ -139,7 +139,8 @@ bool CreatePictureBuffer(int width, int height, plat::Hbitmap* bitmap, uint8_t**
     pictureInfo.header.width = width;
     pictureInfo.header.height = -height;
     void* bits = nullptr;
-    *bitmap = plat::CreateDIBSection(windowDC, &pictureInfo, plat::DIB_RGB_COLORS, &bits, nullptr, 0);
+    *bitmap =
+        plat::CreateDIBSection(windowDC, &pictureInfo, plat::DIB_RGB_COLORS, &bits, nullptr, 0);
     *pixels = static_cast<uint8_t*>(bits);
     return *bitmap != nullptr;
 }
@@ -163,7 +164,8 @@ bool CreateFrameBuffers() {
         ReportFailure("RayCaster", 567);
         return false;
     }
-    if (!CreatePictureBuffer(AtlasWidth, LayoutHeight, &ScreenLayout.bitmap, &ScreenLayout.pixels)) {
+    if (!CreatePictureBuffer(AtlasWidth, LayoutHeight, &ScreenLayout.bitmap,
+                             &ScreenLayout.pixels)) {
         ReportFailure("RayCaster", 574);
         return false;
     }
@@ -183,7 +185,8 @@ bool InitRenderer(plat::Hwnd window) {
                 static_cast<std::size_t>(AtlasHeight - LayoutFirstRow) * AtlasWidth);
     for (int r = 0; r < ViewHeight; ++r) {
         std::memcpy(ViewBackground + r * ViewWidth,
-                    atlasPixels + (LayoutFirstRow + ViewTop + r) * AtlasWidth + ViewLeft, ViewWidth);
+                    atlasPixels + (LayoutFirstRow + ViewTop + r) * AtlasWidth + ViewLeft,
+                    ViewWidth);
     }
     gameState.levelIndex = 0;
     if (!PlaceActors()) return false;

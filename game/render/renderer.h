@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/gdi.h"
-#include "platform/types.h"
+#include "platform/core/types.h"
+#include "platform/drawing/gdi.h"
 
 // One offscreen picture: a top-down 8-bit bitmap section with the atlas colours.
 struct FrameBuffer {

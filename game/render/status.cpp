@@ -8,8 +8,8 @@
 #include "game/render/render_lock.h"
 #include "game/render/renderer.h"
 #include "game/world/game_state.h"
-#include "platform/gdi.h"
-#include "platform/window.h"
+#include "platform/drawing/gdi.h"
+#include "platform/windows/window.h"
 
 namespace {
 

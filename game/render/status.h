@@ -2,7 +2,7 @@
 // render lock.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/core/types.h"
 
 constexpr int StatusEnergy = 1;
 constexpr int StatusAmmo = 2;

@@ -12,8 +12,8 @@
 #include "game/world/game_state.h"
 #include "game/world/monsters.h"
 #include "game/world/movement.h"
-#include "platform/system.h"
-#include "platform/window.h"
+#include "platform/core/system.h"
+#include "platform/windows/window.h"
 
 namespace {
 

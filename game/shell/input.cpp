@@ -2,7 +2,7 @@
 
 #include "game/world/combat.h"
 #include "game/world/game_state.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 
 namespace {
 

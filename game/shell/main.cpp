@@ -7,9 +7,9 @@
 #include "game/shell/script_commands.h"
 #include "game/shell/start_game.h"
 #include "game/world/level.h"
-#include "platform/resources.h"
-#include "platform/runtime.h"
-#include "platform/window.h"
+#include "platform/core/resources.h"
+#include "platform/runtime/runtime.h"
+#include "platform/windows/window.h"
 
 #ifndef KELVORN_WITHOUT_ATLAS
 #define KELVORN_WITHOUT_ATLAS 0

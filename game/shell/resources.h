@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 // withAtlas false leaves the TEXTURE resource out (to see how start-up fails without it).
 std::span<const plat::ResourceEntry> KelvornResources(bool withAtlas);

@@ -11,9 +11,9 @@
 #include "game/shell/app.h"
 #include "game/shell/game_thread.h"
 #include "game/world/game_state.h"
-#include "platform/runtime.h"
-#include "platform/system.h"
-#include "platform/window.h"
+#include "platform/core/system.h"
+#include "platform/runtime/runtime.h"
+#include "platform/windows/window.h"
 
 namespace {
 

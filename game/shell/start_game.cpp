@@ -6,13 +6,13 @@
 #include "game/shell/app.h"
 #include "game/shell/game_thread.h"
 #include "game/world/game_state.h"
-#include "platform/gdi.h"
-#include "platform/msgbox.h"
-#include "platform/registry.h"
-#include "platform/resources.h"
-#include "platform/runtime.h"
-#include "platform/system.h"
-#include "platform/window.h"
+#include "platform/core/resources.h"
+#include "platform/core/system.h"
+#include "platform/drawing/gdi.h"
+#include "platform/runtime/runtime.h"
+#include "platform/storage/registry.h"
+#include "platform/windows/msgbox.h"
+#include "platform/windows/window.h"
 
 plat::Hinstance appInstance = nullptr;
 plat::Hwnd appWindow = nullptr;

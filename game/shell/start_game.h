@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "platform/core/types.h"
 
 constexpr int ClassNameLength = 64;
 extern char className[ClassNameLength];

@@ -6,10 +6,10 @@
 #include "game/shell/input.h"
 #include "game/shell/start_game.h"
 #include "game/world/game_state.h"
-#include "platform/gdi.h"
-#include "platform/resources.h"
-#include "platform/system.h"
-#include "platform/window.h"
+#include "platform/core/resources.h"
+#include "platform/core/system.h"
+#include "platform/drawing/gdi.h"
+#include "platform/windows/window.h"
 
 namespace {
 

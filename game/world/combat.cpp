@@ -8,8 +8,8 @@
 #include "game/render/status.h"
 #include "game/shell/app.h"
 #include "game/world/game_state.h"
-#include "platform/sound.h"
-#include "platform/window.h"
+#include "platform/runtime/sound.h"
+#include "platform/windows/window.h"
 
 namespace {
 

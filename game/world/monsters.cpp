@@ -6,9 +6,9 @@
 #include "game/render/renderer.h"
 #include "game/render/status.h"
 #include "game/world/game_state.h"
-#include "platform/gdi.h"
-#include "platform/sound.h"
-#include "platform/system.h"
+#include "platform/core/system.h"
+#include "platform/drawing/gdi.h"
+#include "platform/runtime/sound.h"
 
 namespace {
 

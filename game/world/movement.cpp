@@ -5,7 +5,7 @@
 
 #include "game/render/status.h"
 #include "game/world/game_state.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/file.h"
+#include "platform/storage/file.h"
 #include "swapper/codec/codec.h"
 #include "swapper/transfer/transfer.h"
 

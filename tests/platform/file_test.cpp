@@ -1,4 +1,4 @@
-#include "platform/file.h"
+#include "platform/storage/file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "platform/drawing/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "platform/storage/registry.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry_internal.h"
-#include "platform/registry_text.h"
+#include "platform/storage/registry_internal.h"
+#include "platform/storage/registry_text.h"
 
 namespace plat {
 namespace {

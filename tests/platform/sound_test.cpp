@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
-#include "platform/sound.h"
-#include "platform/testing.h"
-#include "platform/wave.h"
+#include "platform/core/resources.h"
+#include "platform/core/testing.h"
+#include "platform/runtime/sound.h"
+#include "platform/runtime/wave.h"
 
 namespace plat {
 namespace {

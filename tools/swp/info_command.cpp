@@ -1,7 +1,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/file.h"
+#include "platform/storage/file.h"
 #include "swapper/codec/codec.h"
 #include "tools/swp/commands.h"
 

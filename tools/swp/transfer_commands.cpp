@@ -1,7 +1,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/file.h"
+#include "platform/storage/file.h"
 #include "swapper/transfer/transfer.h"
 #include "tools/swp/commands.h"
 #include "tools/swp/progress_line.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "game/render/frame.h"
-#include "platform/gdi.h"
-#include "platform/testing.h"
-#include "platform/window.h"
-#include "tests/support/allocation_count.h"
+#include "platform/core/testing.h"
+#include "platform/drawing/gdi.h"
+#include "platform/windows/window.h"
 #include "tests/game/render/render_fixture.h"
+#include "tests/support/allocation_count.h"
 
 namespace {
 

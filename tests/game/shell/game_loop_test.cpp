@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "platform/png_file.h"
+#include "platform/drawing/png_file.h"
 #include "tests/game/shell/kelvorn_runs.h"
 
 using nlohmann::json;

@@ -4,7 +4,7 @@
 
 #include "game/shell/input.h"
 #include "game/world/game_state.h"
-#include "platform/testing.h"
+#include "platform/core/testing.h"
 
 namespace {
 

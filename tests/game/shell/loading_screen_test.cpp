@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/start_game.h"
-#include "platform/testing.h"
+#include "platform/core/testing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/png_file.h"
+#include "platform/drawing/png_file.h"
 #include "tests/game/shell/kelvorn_runs.h"
 
 using nlohmann::json;

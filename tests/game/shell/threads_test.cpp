@@ -12,9 +12,9 @@
 #include "game/shell/start_game.h"
 #include "game/world/game_state.h"
 #include "game/world/level.h"
-#include "platform/resources.h"
-#include "platform/testing.h"
-#include "platform/window.h"
+#include "platform/core/resources.h"
+#include "platform/core/testing.h"
+#include "platform/windows/window.h"
 
 namespace {
 

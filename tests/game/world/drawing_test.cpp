@@ -12,7 +12,7 @@
 #include "game/world/game_state.h"
 #include "game/world/monsters.h"
 #include "game/world/movement.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "tests/game/world/world_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/world/game_state.h"
-#include "platform/detail.h"
+#include "platform/windows/detail.h"
 #include "tests/game/world/world_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/render/frame.h"
-#include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/core/resources.h"
+#include "platform/core/testing.h"
 
 namespace {
 

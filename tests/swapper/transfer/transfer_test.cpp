@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/storage/file.h"
 #include "swapper/codec/codec.h"
 
 namespace fs = std::filesystem;

@@ -1,0 +1,33 @@
+// Internals of the core layer shared with the layers above it. Not for programs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/session.h"
+#include "platform/core/transcript.h"
+
+namespace plat::detail {
+
+// ---- clock
+void UseVirtualClock(std::uint32_t start);
+void UseRealClock();
+// The virtual clock runs on in real time from where it stands (a windowed script ended).
+void ContinueInRealTime();
+bool ClockIsVirtual();
+void AdvanceClock(std::uint32_t ms);
+
+// ---- session, filled in by the runtime
+void SetProgram(const ProgramInfo& program);
+void SetMachineFolder(const std::string& folder);
+void SetRunMode(bool headless, bool scripted);
+// A script was given and has not run out yet.
+void SetScriptRunning(bool running);
+bool ScriptRunning();
+
+// ---- transcript
+void OpenTranscript(const std::string& path, bool toStandardError);
+void CloseTranscript();
+std::string JsonString(const std::string& text);
+
+}  // namespace plat::detail

@@ -1,0 +1,83 @@
+// The transcript: one JSON object per line for every effect that leaves the program or
+// that a user sees.
+#include <cstdio>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/detail.h"
+#include "platform/core/testing.h"
+
+namespace plat {
+
+namespace {
+
+std::mutex& TranscriptMutex() {
+    static auto& mutex = *new std::mutex;  // outlives every thread
+    return mutex;
+}
+
+std::FILE* out = nullptr;
+bool ownsFile = false;
+bool capture = false;
+std::vector<std::string> captured;
+
+}  // namespace
+
+void TranscriptLine(const std::string& json) {
+    std::lock_guard lock(TranscriptMutex());
+    if (capture) captured.push_back(json);
+    if (out == nullptr) return;
+    std::fputs(json.c_str(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
+bool TranscriptEnabled() {
+    std::lock_guard lock(TranscriptMutex());
+    return out != nullptr || capture;
+}
+
+namespace detail {
+
+void OpenTranscript(const std::string& path, bool toStandardError) {
+    std::lock_guard lock(TranscriptMutex());
+    if (!path.empty()) {
+        out = std::fopen(path.c_str(), "w");
+        ownsFile = out != nullptr;
+        if (out == nullptr) std::fprintf(stderr, "cannot write the transcript %s\n", path.c_str());
+    } else if (toStandardError) {
+        out = stderr;
+    }
+}
+
+void CloseTranscript() {
+    std::lock_guard lock(TranscriptMutex());
+    if (ownsFile && out != nullptr) std::fclose(out);
+    out = nullptr;
+    ownsFile = false;
+}
+
+std::string JsonString(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace detail
+
+namespace testing {
+
+void CaptureTranscript(bool on) {
+    std::lock_guard lock(TranscriptMutex());
+    capture = on;
+    captured.clear();
+}
+
+std::vector<std::string> TakeTranscript() {
+    std::lock_guard lock(TranscriptMutex());
+    std::vector<std::string> lines;
+    lines.swap(captured);
+    return lines;
+}
+
+}  // namespace testing
+}  // namespace plat

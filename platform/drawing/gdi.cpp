@@ -1,0 +1,447 @@
+#include "platform/drawing/gdi.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "platform/drawing/gdi_objects.h"
+
+namespace plat {
+
+namespace {
+
+using detail::Surface;
+
+GdiObj* StockObject(int index) {
+    static GdiObj* objects[6] = {};
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const ColorRef colors[6] = {Rgb(255, 255, 255), Rgb(192, 192, 192), Rgb(128, 128, 128),
+                                    Rgb(64, 64, 64),    Rgb(0, 0, 0),       Rgb(0, 0, 0)};
+        for (int i = 0; i < 6; ++i) {
+            objects[i] = new GdiObj;
+            objects[i]->kind = GdiObj::Kind::Brush;
+            objects[i]->stock = true;
+            objects[i]->color = colors[i];
+            objects[i]->hollow = i == NULL_BRUSH;
+        }
+    });
+    if (index < 0 || index >= 6) return nullptr;
+    return objects[index];
+}
+
+// What a memory context draws into before a bitmap is selected: one black pixel.
+GdiObj* DefaultBitmap() {
+    static GdiObj* bitmap = [] {
+        auto* b = new GdiObj;
+        b->kind = GdiObj::Kind::Bitmap;
+        b->stock = true;
+        b->bits.assign(4, 0);
+        b->colors[1] = RgbQuad{255, 255, 255, 0};
+        b->surface.pixels = b->bits.data();
+        b->surface.width = 1;
+        b->surface.height = 1;
+        b->surface.stride = 4;
+        b->surface.colors = b->colors;
+        b->surface.colorCount = 2;
+        b->surface.colorStamp = detail::NewColorStamp();
+        return b;
+    }();
+    return bitmap;
+}
+
+GdiObj* DefaultPalette() {
+    static GdiObj* palette = [] {
+        auto* p = new GdiObj;
+        p->kind = GdiObj::Kind::Palette;
+        p->stock = true;
+        return p;
+    }();
+    return palette;
+}
+
+// Where a context draws: the surface, the clip rectangle and the origin, in surface
+// coordinates. `screen` means ScreenMutex must be held while drawing.
+struct Target {
+    Surface surface;
+    Rect clip;
+    int originX = 0;
+    int originY = 0;
+    bool screen = false;
+};
+
+bool Resolve(Hdc hdc, Target* target) {
+    if (hdc == nullptr) return false;
+    if (hdc->kind == DcObj::Kind::Memory) {
+        GdiObj* bitmap = hdc->bitmap != nullptr ? hdc->bitmap : DefaultBitmap();
+        target->surface = bitmap->surface;
+        target->clip = Rect{0, 0, bitmap->surface.width, bitmap->surface.height};
+        target->originX = target->originY = 0;
+        target->screen = false;
+        return true;
+    }
+    detail::Screen& screen = detail::TheScreen();
+    target->surface = screen.surface;
+    target->screen = true;
+    if (hdc->kind == DcObj::Kind::Screen) {
+        target->clip = Rect{0, 0, screen.width, screen.height};
+        target->originX = target->originY = 0;
+        return true;
+    }
+    Rect window;
+    if (!detail::WindowScreenRect(hdc->hwnd, &window)) return false;
+    target->clip =
+        Rect{std::max(window.left, 0), std::max(window.top, 0),
+             std::min(window.right, screen.width), std::min(window.bottom, screen.height)};
+    target->originX = window.left;
+    target->originY = window.top;
+    return true;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+// Colour translation from one surface's colours to another's, cached per thread.
+struct Mapping {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    bool identity = false;
+    std::uint8_t table[256];
+};
+
+const Mapping& MappingBetween(const Surface& from, const Surface& to) {
+    thread_local Mapping cache[8];
+    thread_local int nextSlot = 0;
+    for (const Mapping& m : cache) {
+        if (m.from == from.colorStamp && m.to == to.colorStamp) return m;
+    }
+    Mapping& m = cache[nextSlot];
+    nextSlot = (nextSlot + 1) % 8;
+    m.from = from.colorStamp;
+    m.to = to.colorStamp;
+    m.identity = true;
+    for (int i = 0; i < 256; ++i) {
+        if (i >= from.colorCount) {
+            m.table[i] = 0;
+            continue;
+        }
+        const RgbQuad& c = from.colors[i];
+        if (i < to.colorCount) {
+            const RgbQuad& d = to.colors[i];
+            if (c.red == d.red && c.green == d.green && c.blue == d.blue) {
+                m.table[i] = static_cast<std::uint8_t>(i);
+                continue;
+            }
+        }
+        m.table[i] = detail::NearestIndex(to, Rgb(c.red, c.green, c.blue));
+        m.identity = false;
+    }
+    return m;
+}
+
+struct MaybeLock {
+    explicit MaybeLock(bool on) : lock_(detail::ScreenMutex(), std::defer_lock) {
+        if (on) lock_.lock();
+    }
+    std::unique_lock<std::mutex> lock_;
+};
+
+}  // namespace
+
+namespace detail {
+
+namespace {
+std::atomic<WindowRectHook> windowRectHook{nullptr};
+}
+
+void SetWindowRectHook(WindowRectHook hook) {
+    windowRectHook.store(hook);
+}
+
+bool WindowScreenRect(Hwnd hwnd, Rect* rect) {
+    WindowRectHook hook = windowRectHook.load();
+    return hook != nullptr && hook(hwnd, rect);
+}
+
+}  // namespace detail
+
+Hdc GetDC(Hwnd hwnd) {
+    auto* dc = new DcObj;
+    if (hwnd == nullptr) {
+        dc->kind = DcObj::Kind::Screen;
+    } else {
+        Rect ignored;
+        if (!detail::WindowScreenRect(hwnd, &ignored)) {
+            delete dc;
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        dc->kind = DcObj::Kind::Window;
+        dc->hwnd = hwnd;
+    }
+    dc->brush = StockObject(WHITE_BRUSH);
+    dc->palette = DefaultPalette();
+    ++dc->brush->selected;
+    ++dc->palette->selected;
+    return dc;
+}
+
+int ReleaseDC(Hwnd, Hdc hdc) {
+    if (hdc == nullptr || hdc->kind == DcObj::Kind::Memory) return 0;
+    if (hdc->palette != nullptr) --hdc->palette->selected;
+    if (hdc->brush != nullptr) --hdc->brush->selected;
+    delete hdc;
+    return 1;
+}
+
+Hdc CreateCompatibleDC(Hdc) {
+    auto* dc = new DcObj;
+    dc->kind = DcObj::Kind::Memory;
+    dc->bitmap = DefaultBitmap();
+    dc->brush = StockObject(WHITE_BRUSH);
+    dc->palette = DefaultPalette();
+    ++dc->bitmap->selected;
+    ++dc->brush->selected;
+    ++dc->palette->selected;
+    return dc;
+}
+
+bool DeleteDC(Hdc hdc) {
+    if (hdc == nullptr) return false;
+    if (hdc->bitmap != nullptr) --hdc->bitmap->selected;
+    if (hdc->brush != nullptr) --hdc->brush->selected;
+    if (hdc->palette != nullptr) --hdc->palette->selected;
+    delete hdc;
+    return true;
+}
+
+Hgdiobj SelectObject(Hdc hdc, Hgdiobj object) {
+    if (hdc == nullptr || object == nullptr) return nullptr;
+    GdiObj** slot = nullptr;
+    switch (object->kind) {
+        case GdiObj::Kind::Bitmap:
+            // A bitmap goes into one memory context at a time.
+            if (hdc->kind != DcObj::Kind::Memory) return nullptr;
+            if (!object->stock && object->selected > 0 && hdc->bitmap != object) return nullptr;
+            slot = &hdc->bitmap;
+            break;
+        case GdiObj::Kind::Brush:
+            slot = &hdc->brush;
+            break;
+        default:
+            return nullptr;
+    }
+    GdiObj* previous = *slot;
+    if (previous != nullptr) --previous->selected;
+    *slot = object;
+    ++object->selected;
+    return previous;
+}
+
+bool DeleteObject(Hgdiobj object) {
+    if (object == nullptr || object->stock) return false;
+    if (object->selected > 0) return false;
+    delete object;
+    return true;
+}
+
+Hgdiobj GetStockObject(int index) {
+    return StockObject(index);
+}
+
+Hbrush CreateSolidBrush(ColorRef color) {
+    auto* brush = new GdiObj;
+    brush->kind = GdiObj::Kind::Brush;
+    brush->color = color & 0xFFFFFF;
+    return brush;
+}
+
+Hbitmap CreateDIBSection(Hdc, const BitmapInfo* info, std::uint32_t, void** bits, void* section,
+                         std::uint32_t) {
+    if (bits != nullptr) *bits = nullptr;
+    if (info == nullptr || section != nullptr) return nullptr;
+    const BitmapInfoHeader& h = info->header;
+    if (h.bitCount != 8 || h.compression != 0 || h.width <= 0 || h.height == 0 || h.width > 8192 ||
+        h.height > 8192 || h.height < -8192) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto* bitmap = new GdiObj;
+    bitmap->kind = GdiObj::Kind::Bitmap;
+    int width = h.width;
+    int height = h.height < 0 ? -h.height : h.height;
+    int stride = (width + 3) & ~3;
+    bitmap->bits.assign(static_cast<std::size_t>(stride) * height, 0);
+    int count = h.clrUsed != 0 ? static_cast<int>(std::min<std::uint32_t>(h.clrUsed, 256)) : 256;
+    std::memcpy(bitmap->colors, info->colors, sizeof(RgbQuad) * count);
+    bitmap->surface.pixels = bitmap->bits.data();
+    bitmap->surface.width = width;
+    bitmap->surface.height = height;
+    bitmap->surface.stride = stride;
+    bitmap->surface.topDown = h.height < 0;
+    bitmap->surface.colors = bitmap->colors;
+    bitmap->surface.colorCount = count;
+    bitmap->surface.colorStamp = detail::NewColorStamp();
+    if (bits != nullptr) *bits = bitmap->bits.data();
+    return bitmap;
+}
+
+Hpalette CreatePalette(const LogPalette* palette) {
+    if (palette == nullptr || palette->numEntries == 0 || palette->numEntries > 256) return nullptr;
+    auto* p = new GdiObj;
+    p->kind = GdiObj::Kind::Palette;
+    p->entries.assign(palette->entries, palette->entries + palette->numEntries);
+    return p;
+}
+
+Hpalette SelectPalette(Hdc hdc, Hpalette palette, bool) {
+    if (hdc == nullptr || palette == nullptr || palette->kind != GdiObj::Kind::Palette) {
+        return nullptr;
+    }
+    GdiObj* previous = hdc->palette;
+    if (previous != nullptr) --previous->selected;
+    hdc->palette = palette;
+    ++palette->selected;
+    return previous;
+}
+
+unsigned RealizePalette(Hdc hdc) {
+    if (hdc == nullptr || hdc->palette == nullptr || hdc->palette->entries.empty()) return 0;
+    if (hdc->kind == DcObj::Kind::Memory) return 0;
+    detail::Screen& screen = detail::TheScreen();
+    unsigned changed = 0;
+    std::lock_guard lock(detail::ScreenMutex());
+    for (std::size_t i = 0; i < hdc->palette->entries.size(); ++i) {
+        const PaletteEntry& e = hdc->palette->entries[i];
+        RgbQuad& s = screen.palette[i];
+        if (s.red != e.red || s.green != e.green || s.blue != e.blue) {
+            s = RgbQuad{e.blue, e.green, e.red, 0};
+            ++changed;
+        }
+    }
+    if (changed > 0) {
+        screen.surface.colorStamp = detail::NewColorStamp();
+        detail::MarkScreenDirty();
+    }
+    return changed;
+}
+
+int FillRect(Hdc hdc, const Rect* rect, Hbrush brush) {
+    Target target;
+    if (rect == nullptr || brush == nullptr || brush->kind != GdiObj::Kind::Brush ||
+        !Resolve(hdc, &target)) {
+        return 0;
+    }
+    if (brush->hollow) return 1;
+    Rect area = Intersect(Rect{rect->left + target.originX, rect->top + target.originY,
+                               rect->right + target.originX, rect->bottom + target.originY},
+                          target.clip);
+    if (area.Empty()) return 1;
+    MaybeLock lock(target.screen);
+    std::uint8_t index = detail::NearestIndex(target.surface, brush->color);
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::memset(target.surface.Row(y) + area.left, index, area.Width());
+    }
+    if (target.screen) detail::MarkScreenDirty();
+    return 1;
+}
+
+bool BitBlt(Hdc dest, int x, int y, int width, int height, Hdc src, int srcX, int srcY,
+            std::uint32_t rop) {
+    Target to;
+    Target from;
+    if (rop != SRCCOPY || !Resolve(dest, &to) || !Resolve(src, &from)) return false;
+    if (width <= 0 || height <= 0) return true;
+    // Source and destination rectangles in surface coordinates, clipped together.
+    int sx = srcX + from.originX;
+    int sy = srcY + from.originY;
+    int dx = x + to.originX;
+    int dy = y + to.originY;
+    int shiftLeft = std::max({0, from.clip.left - sx, to.clip.left - dx});
+    int shiftTop = std::max({0, from.clip.top - sy, to.clip.top - dy});
+    sx += shiftLeft;
+    dx += shiftLeft;
+    sy += shiftTop;
+    dy += shiftTop;
+    width -= shiftLeft;
+    height -= shiftTop;
+    width = std::min({width, from.clip.right - sx, to.clip.right - dx});
+    height = std::min({height, from.clip.bottom - sy, to.clip.bottom - dy});
+    if (width <= 0 || height <= 0) return true;
+
+    MaybeLock lock(to.screen || from.screen);
+    const Mapping& mapping = MappingBetween(from.surface, to.surface);
+    bool same = from.surface.pixels == to.surface.pixels;
+    // Rows in an order that never reads a row already overwritten.
+    bool upwards = same && dy > sy;
+    for (int i = 0; i < height; ++i) {
+        int row = upwards ? height - 1 - i : i;
+        const std::uint8_t* in = from.surface.Row(sy + row) + sx;
+        std::uint8_t* out = to.surface.Row(dy + row) + dx;
+        if (mapping.identity) {
+            std::memmove(out, in, width);
+        } else {
+            for (int k = 0; k < width; ++k)
+                out[k] = mapping.table[in[k]];
+        }
+    }
+    if (to.screen) detail::MarkScreenDirty();
+    return true;
+}
+
+ColorRef SetTextColor(Hdc hdc, ColorRef color) {
+    if (hdc == nullptr) return 0xFFFFFFFF;
+    ColorRef previous = hdc->textColor;
+    hdc->textColor = color & 0xFFFFFF;
+    return previous;
+}
+
+ColorRef SetBkColor(Hdc hdc, ColorRef color) {
+    if (hdc == nullptr) return 0xFFFFFFFF;
+    ColorRef previous = hdc->backColor;
+    hdc->backColor = color & 0xFFFFFF;
+    return previous;
+}
+
+int SetBkMode(Hdc hdc, int mode) {
+    if (hdc == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    int previous = hdc->backMode;
+    hdc->backMode = mode;
+    return previous;
+}
+
+bool ExtTextOut(Hdc hdc, int x, int y, std::uint32_t options, const Rect* rect,
+                const std::string& text) {
+    Target target;
+    if (!Resolve(hdc, &target)) return false;
+    MaybeLock lock(target.screen);
+    if (rect != nullptr && (options & ETO_OPAQUE) != 0) {
+        Rect area = Intersect(Rect{rect->left + target.originX, rect->top + target.originY,
+                                   rect->right + target.originX, rect->bottom + target.originY},
+                              target.clip);
+        std::uint8_t index = detail::NearestIndex(target.surface, hdc->backColor);
+        for (int row = area.top; row < area.bottom; ++row) {
+            std::memset(target.surface.Row(row) + area.left, index, area.Width());
+        }
+    }
+    Rect clip = target.clip;
+    if (rect != nullptr && (options & ETO_CLIPPED) != 0) {
+        clip = Intersect(clip, Rect{rect->left + target.originX, rect->top + target.originY,
+                                    rect->right + target.originX, rect->bottom + target.originY});
+    }
+    int w = 0;
+    int h = 0;
+    bool ok = detail::DrawText(target.surface, clip, x + target.originX, y + target.originY, text,
+                               hdc->textColor, hdc->backColor, hdc->backMode == OPAQUE, &w, &h);
+    if (target.screen) detail::MarkScreenDirty();
+    return ok;
+}
+
+bool GetTextExtent(Hdc, const std::string& text, int* width, int* height) {
+    return detail::MeasureText(text, width, height);
+}
+
+}  // namespace plat

@@ -1,0 +1,124 @@
+// Drawing: device contexts, 8-bit bitmap sections, palettes, brushes, fills, block copies
+// and text.
+//
+// The screen is an 8-bit palettised surface of GetSystemMetrics(SM_CXSCREEN) by
+// GetSystemMetrics(SM_CYSCREEN) pixels with a system palette; a presenter shows it. A
+// window's device context draws on the screen inside the window's rectangle; a memory
+// device context draws into the bitmap selected into it. Block copies between pictures
+// with the same colours copy bytes; otherwise every colour is mapped to the nearest one
+// of the destination. Drawing calls may come from any thread; each call is atomic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/resources.h"
+#include "platform/core/types.h"
+
+namespace plat {
+
+#pragma pack(push, 1)
+// The 40-byte header of a device-independent bitmap.
+struct BitmapInfoHeader {
+    std::uint32_t size = 40;
+    std::int32_t width = 0;
+    std::int32_t height = 0;  // negative: rows stored top row first
+    std::uint16_t planes = 1;
+    std::uint16_t bitCount = 8;
+    std::uint32_t compression = 0;
+    std::uint32_t sizeImage = 0;
+    std::int32_t xPelsPerMeter = 0;
+    std::int32_t yPelsPerMeter = 0;
+    std::uint32_t clrUsed = 0;
+    std::uint32_t clrImportant = 0;
+};
+struct RgbQuad {
+    std::uint8_t blue = 0;
+    std::uint8_t green = 0;
+    std::uint8_t red = 0;
+    std::uint8_t reserved = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(BitmapInfoHeader) == 40);
+
+struct BitmapInfo {
+    BitmapInfoHeader header;
+    RgbQuad colors[256];
+};
+
+struct PaletteEntry {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    std::uint8_t flags = 0;
+};
+
+struct LogPalette {
+    std::uint16_t version = 0x300;
+    std::uint16_t numEntries = 0;
+    PaletteEntry entries[256];
+};
+
+// Stock objects.
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+
+// Raster operation of BitBlt.
+constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+
+// CreateDIBSection colour usage.
+constexpr std::uint32_t DIB_RGB_COLORS = 0;
+
+// Background modes.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// ExtTextOut options.
+constexpr std::uint32_t ETO_OPAQUE = 0x0002;
+constexpr std::uint32_t ETO_CLIPPED = 0x0004;
+
+// Device contexts. GetDC(nullptr) is the whole screen.
+Hdc GetDC(Hwnd hwnd);
+int ReleaseDC(Hwnd hwnd, Hdc hdc);
+Hdc CreateCompatibleDC(Hdc hdc);
+bool DeleteDC(Hdc hdc);
+
+// Selects a bitmap or brush and returns the one it replaces (nullptr on failure).
+Hgdiobj SelectObject(Hdc hdc, Hgdiobj object);
+// Stock objects are never deleted; deleting one that is selected somewhere fails.
+bool DeleteObject(Hgdiobj object);
+Hgdiobj GetStockObject(int index);
+Hbrush CreateSolidBrush(ColorRef color);
+
+// An 8-bit bitmap section: `bits` receives the pixel pointer (rows of width bytes rounded
+// up to 4). A negative height gives a top-down picture. Only 8 bits per pixel.
+Hbitmap CreateDIBSection(Hdc hdc, const BitmapInfo* info, std::uint32_t usage, void** bits,
+                         void* section, std::uint32_t offset);
+
+Hpalette CreatePalette(const LogPalette* palette);
+// Selects the palette into the context and returns the previous one.
+Hpalette SelectPalette(Hdc hdc, Hpalette palette, bool forceBackground);
+// Maps the context's palette into the system palette (foreground) and returns the number
+// of entries that changed.
+unsigned RealizePalette(Hdc hdc);
+
+int FillRect(Hdc hdc, const Rect* rect, Hbrush brush);
+bool BitBlt(Hdc dest, int x, int y, int width, int height, Hdc src, int srcX, int srcY,
+            std::uint32_t rop);
+
+ColorRef SetTextColor(Hdc hdc, ColorRef color);
+ColorRef SetBkColor(Hdc hdc, ColorRef color);
+int SetBkMode(Hdc hdc, int mode);
+// Text in the system font (DejaVu Sans), top-left corner at (x, y). UTF-8.
+bool ExtTextOut(Hdc hdc, int x, int y, std::uint32_t options, const Rect* rect,
+                const std::string& text);
+bool GetTextExtent(Hdc hdc, const std::string& text, int* width, int* height);
+
+// An icon of the program's resources (RT_GROUP_ICON or RT_ICON); nullptr when there is none.
+Hicon LoadIcon(Hinstance instance, ResName name);
+
+}  // namespace plat

@@ -1,0 +1,50 @@
+// The objects behind drawing handles.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/drawing/detail.h"
+#include "platform/drawing/gdi.h"
+
+namespace plat {
+
+struct GdiObj {
+    enum class Kind { Bitmap, Brush, Palette, Icon, Cursor };
+    Kind kind = Kind::Brush;
+    bool stock = false;
+    int selected = 0;  // device contexts holding it
+
+    // bitmap
+    std::vector<std::uint8_t> bits;
+    RgbQuad colors[256];
+    detail::Surface surface;
+
+    // brush
+    ColorRef color = 0;
+    bool hollow = false;
+
+    // palette
+    std::vector<PaletteEntry> entries;
+
+    // icon: an 8-bit packed bitmap, top row first, index 0 transparent
+    const std::uint8_t* iconData = nullptr;
+    std::size_t iconSize = 0;
+
+    // cursor
+    int cursorId = 0;
+};
+
+struct DcObj {
+    enum class Kind { Screen, Window, Memory };
+    Kind kind = Kind::Memory;
+    Hwnd hwnd = nullptr;
+    GdiObj* bitmap = nullptr;
+    GdiObj* brush = nullptr;
+    GdiObj* palette = nullptr;
+    ColorRef textColor = Rgb(0, 0, 0);
+    ColorRef backColor = Rgb(255, 255, 255);
+    int backMode = OPAQUE;
+};
+
+}  // namespace plat

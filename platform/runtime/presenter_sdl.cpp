@@ -1,0 +1,320 @@
+// Shows the screen in an SDL window: integer-scaled, aspect-correct, nearest-neighbour,
+// resizable; F11 toggles full screen, F12 saves a screenshot. Keyboard and mouse input
+// become window messages.
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/drawing/gdi_objects.h"
+#include "platform/runtime/detail.h"
+#include "platform/runtime/runtime.h"
+#include "platform/windows/window.h"
+
+namespace plat::detail {
+
+namespace {
+
+int VirtualKeyOf(const SDL_Keysym& key) {
+    SDL_Keycode k = key.sym;
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+    switch (k) {
+        case SDLK_LEFT:
+            return VK_LEFT;
+        case SDLK_RIGHT:
+            return VK_RIGHT;
+        case SDLK_UP:
+            return VK_UP;
+        case SDLK_DOWN:
+            return VK_DOWN;
+        case SDLK_ESCAPE:
+            return VK_ESCAPE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VK_RETURN;
+        case SDLK_SPACE:
+            return VK_SPACE;
+        case SDLK_TAB:
+            return VK_TAB;
+        case SDLK_BACKSPACE:
+            return VK_BACK;
+        case SDLK_LSHIFT:
+            return VK_LSHIFT;
+        case SDLK_RSHIFT:
+            return VK_RSHIFT;
+        case SDLK_LCTRL:
+            return VK_LCONTROL;
+        case SDLK_RCTRL:
+            return VK_RCONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return VK_MENU;
+        case SDLK_DELETE:
+            return 46;
+        case SDLK_HOME:
+            return 36;
+        case SDLK_END:
+            return 35;
+        case SDLK_PAGEUP:
+            return 33;
+        case SDLK_PAGEDOWN:
+            return 34;
+        case SDLK_INSERT:
+            return 45;
+        default:
+            return 0;
+    }
+}
+
+class SdlPresenter : public Presenter {
+  public:
+    bool Open(std::string* error) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            *error = SDL_GetError();
+            return false;
+        }
+        // Without a display SDL falls back to drivers that show nothing; a window nobody
+        // can see is no use unless someone asked for it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            *error = "no display to show a window on";
+            return false;
+        }
+        Screen& screen = TheScreen();
+        window_ =
+            SDL_CreateWindow(Program().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             screen.width * 2, screen.height * 2, SDL_WINDOW_RESIZABLE);
+        if (window_ == nullptr) {
+            *error = SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ == nullptr)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr) {
+            *error = SDL_GetError();
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer_, screen.width, screen.height);
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                     screen.width, screen.height);
+        if (texture_ == nullptr) {
+            *error = SDL_GetError();
+            return false;
+        }
+        wakeEvent_ = SDL_RegisterEvents(1);
+        return true;
+    }
+
+    ~SdlPresenter() override {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool Pump() override {
+        bool posted = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0)
+            posted = Handle(e) || posted;
+        UpdateTitleAndIcon();
+        Present();
+        return posted;
+    }
+
+    void Wait(std::uint32_t ms) override { SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)); }
+
+    void Wake() override {
+        SDL_Event e{};
+        e.type = wakeEvent_;
+        SDL_PushEvent(&e);
+    }
+
+    void SetCursorVisible(bool visible) override {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+  private:
+    bool Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                for (Hwnd w : TopLevelWindows())
+                    PostMessage(w, WM_CLOSE, 0, 0);
+                return true;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                int vk = VirtualKeyOf(e.key.keysym);
+                bool down = e.type == SDL_KEYDOWN;
+                if (vk == VK_F11 || vk == VK_F12) {
+                    if (down && e.key.repeat == 0) vk == VK_F11 ? ToggleFullScreen() : Snapshot();
+                    return false;
+                }
+                if (vk == 0) return false;
+                KeyEvent(vk, down);
+                return true;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.button != SDL_BUTTON_LEFT) return false;
+                Hwnd target = WindowAt(e.button.x, e.button.y);
+                Rect r;
+                if (target == nullptr || !WindowScreenRect(target, &r)) return false;
+                std::uint32_t message = e.type == SDL_MOUSEBUTTONUP ? WM_LBUTTONUP
+                                        : e.button.clicks >= 2      ? WM_LBUTTONDBLCLK
+                                                                    : WM_LBUTTONDOWN;
+                Lparam where = static_cast<Lparam>(((e.button.y - r.top) & 0xFFFF) << 16 |
+                                                   ((e.button.x - r.left) & 0xFFFF));
+                PostMessage(target, message, 0, where);
+                return true;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    if (Hwnd active = ActiveWindow()) {
+                        lastActive_ = active;
+                        SetActive(active, false);
+                    }
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    if (lastActive_ != nullptr && IsWindow(lastActive_))
+                        SetActive(lastActive_, true);
+                    lastActive_ = nullptr;
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    MarkScreenDirty();
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+
+    void Present() {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastPresent_ < std::chrono::milliseconds(15)) return;
+        if (!TakeScreenDirty()) return;
+        lastPresent_ = now;
+        ScreenToRgb(&rgb_);
+        Screen& screen = TheScreen();
+        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), screen.width * 3);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void UpdateTitleAndIcon() {
+        std::vector<Hwnd> windows = TopLevelWindows();
+        Hwnd main = nullptr;
+        for (Hwnd w : windows) {
+            if (IsWindowVisible(w) && WindowIcon(w) != nullptr) main = w;
+        }
+        if (main == nullptr && !windows.empty()) main = windows.back();
+        if (main == nullptr) return;
+        std::string title = GetWindowText(main);
+        if (!title.empty() && title != title_) {
+            title_ = title;
+            SDL_SetWindowTitle(window_, title.c_str());
+        }
+        Hicon icon = WindowIcon(main);
+        if (icon != nullptr && icon != icon_) {
+            icon_ = icon;
+            SetIcon(icon);
+        }
+    }
+
+    // An icon is an 8-bit packed bitmap, top row first, index 0 transparent.
+    void SetIcon(Hicon icon) {
+        if (icon->iconData == nullptr || icon->iconSize < sizeof(BitmapInfoHeader)) return;
+        BitmapInfoHeader h;
+        std::memcpy(&h, icon->iconData, sizeof(h));
+        int width = h.width;
+        int height = h.height < 0 ? -h.height : h.height;
+        std::size_t colors = h.clrUsed != 0 ? h.clrUsed : 256;
+        std::size_t offset = h.size + colors * 4;
+        if (h.bitCount != 8 || width <= 0 || width > 256 || height <= 0 || height > 256 ||
+            colors > 256 || offset + static_cast<std::size_t>(width) * height > icon->iconSize) {
+            return;
+        }
+        const auto* table = reinterpret_cast<const RgbQuad*>(icon->iconData + h.size);
+        const std::uint8_t* pixels = icon->iconData + offset;
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr) return;
+        for (int y = 0; y < height; ++y) {
+            auto* out = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t index = pixels[y * width + x];
+                const RgbQuad& c = table[index < colors ? index : 0];
+                out[x * 4 + 0] = c.red;
+                out[x * 4 + 1] = c.green;
+                out[x * 4 + 2] = c.blue;
+                out[x * 4 + 3] = index == 0 ? 0 : 255;
+            }
+        }
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+
+    void ToggleFullScreen() {
+        fullScreen_ = !fullScreen_;
+        SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        MarkScreenDirty();
+    }
+
+    void Snapshot() {
+        char stamp[32];
+        std::time_t now = std::time(nullptr);
+        std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", std::localtime(&now));
+        std::string path = Program().name + "-" + stamp + ".png";
+        std::string error;
+        if (SaveScreenshot(path, &error)) {
+            std::fprintf(stderr, "%s: screenshot saved as %s\n", Program().name.c_str(),
+                         path.c_str());
+        } else {
+            std::fprintf(stderr, "%s: %s\n", Program().name.c_str(), error.c_str());
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::uint32_t wakeEvent_ = 0;
+    std::vector<std::uint8_t> rgb_;
+    std::chrono::steady_clock::time_point lastPresent_{};
+    std::string title_;
+    Hicon icon_ = nullptr;
+    Hwnd lastActive_ = nullptr;
+    bool fullScreen_ = false;
+};
+
+std::atomic<Presenter*> presenter{nullptr};
+
+}  // namespace
+
+Presenter* ThePresenter() {
+    return presenter.load(std::memory_order_acquire);
+}
+void SetPresenter(Presenter* p) {
+    presenter.store(p, std::memory_order_release);
+}
+
+Presenter* CreateSdlPresenter(std::string* error) {
+    auto* p = new SdlPresenter;
+    if (!p->Open(error)) {
+        delete p;
+        return nullptr;
+    }
+    return p;
+}
+
+}  // namespace plat::detail

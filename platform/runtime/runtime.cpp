@@ -1,0 +1,211 @@
+#include "platform/runtime/runtime.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/drawing/png_file.h"
+#include "platform/runtime/detail.h"
+#include "platform/runtime/sound_internal.h"
+#include "platform/storage/file.h"
+#include "platform/storage/registry.h"
+#include "platform/storage/registry_internal.h"
+
+namespace plat {
+
+namespace {
+
+ProgramInfo program;
+RunSettings settings;
+
+std::string DefaultFolder(Machine machine) {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        base = std::string(home) + "/.local/share";
+    } else {
+        base = ".";
+    }
+    return base + "/kelvorn-bundle/" + (machine == Machine::Handheld ? "device" : "pc");
+}
+
+// Creates the folder if needed and proves that it can be written.
+bool PrepareFolder(const std::string& path, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec || !std::filesystem::is_directory(path)) {
+        *error = ec ? ec.message() : "not a folder";
+        return false;
+    }
+    std::string probe = path + "/.write-test-" + std::to_string(::getpid());
+    {
+        std::ofstream out(probe);
+        out << "x";
+        if (!out) {
+            *error = "it cannot be written";
+            return false;
+        }
+    }
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
+}  // namespace
+
+struct CommandLine::Impl {
+    CLI::App app;
+    explicit Impl(const std::string& description) : app(description) {}
+};
+
+CommandLine::CommandLine(const ProgramInfo& info)
+    : impl_(std::make_unique<Impl>(info.description)) {
+    program = info;
+    detail::SetProgram(info);
+    CLI::App& app = impl_->app;
+    app.name(info.name);
+    if (info.machine == Machine::Handheld) {
+        app.add_option("--device", settings.folder,
+                       "folder that stands for the handheld's storage (default: " +
+                           DefaultFolder(Machine::Handheld) + ")")
+            ->type_name("DIR");
+    } else {
+        app.add_option("--pc", settings.folder,
+                       "folder that stands for the desktop's drives (default: " +
+                           DefaultFolder(Machine::Desktop) + ")")
+            ->type_name("DIR");
+    }
+    app.add_flag("--headless", settings.headless, "run without a window (screenshots still work)");
+    app.add_option("--script", settings.script,
+                   "run the commands of FILE (one per line) with a virtual clock")
+        ->type_name("FILE");
+    app.add_option("--transcript", settings.transcript,
+                   "write what the program shows and does as JSON lines to FILE "
+                   "(default: standard error in scripted and headless runs)")
+        ->type_name("FILE");
+    app.add_option("--clock-start", settings.clockStart,
+                   "start the virtual clock of a scripted run at MS milliseconds")
+        ->type_name("MS");
+}
+
+CommandLine::~CommandLine() = default;
+
+void CommandLine::AddOption(const std::string& name, std::string* value,
+                            const std::string& placeholder, const std::string& help) {
+    impl_->app.add_option(name, *value, help)->type_name(placeholder);
+}
+
+void CommandLine::AddUnsigned(const std::string& name, std::uint32_t* value, bool* given,
+                              const std::string& placeholder, const std::string& help) {
+    auto* option = impl_->app.add_option(name, *value, help)->type_name(placeholder);
+    if (given != nullptr) {
+        option->each([given](const std::string&) { *given = true; });
+    }
+}
+
+void CommandLine::AddFlag(const std::string& name, bool* value, const std::string& help) {
+    impl_->app.add_flag(name, *value, help);
+}
+
+void CommandLine::SetFooter(const std::string& text) {
+    impl_->app.footer(text);
+}
+
+bool CommandLine::Parse(int argc, char** argv, int* exitCode) {
+    try {
+        impl_->app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(impl_->app.help().c_str(), stdout);
+        *exitCode = 0;
+        return false;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "%s: %s (see --help)\n", program.name.c_str(), e.what());
+        *exitCode = 2;
+        return false;
+    }
+    settings.clockStartGiven = impl_->app.count("--clock-start") > 0;
+    return true;
+}
+
+const RunSettings& Settings() {
+    return settings;
+}
+
+bool StartRuntime() {
+    detail::SetMainThread();
+    detail::SetProgram(program);
+    const bool headless = settings.headless;
+    const bool scripted = !settings.script.empty();
+    detail::SetRunMode(headless, scripted);
+    const std::string folder =
+        settings.folder.empty() ? DefaultFolder(program.machine) : settings.folder;
+    const char* what = program.machine == Machine::Handheld ? "device" : "PC";
+    std::string error;
+    if (!PrepareFolder(folder, &error)) {
+        std::fprintf(stderr, "%s: cannot use the %s folder %s: %s\n", program.name.c_str(), what,
+                     folder.c_str(), error.c_str());
+        return false;
+    }
+    if (program.machine == Machine::Handheld) {
+        SetDeviceRoot(folder);
+    } else {
+        SetPcRoot(folder);
+    }
+    detail::SetMachineFolder(folder);
+    SetRegistryFile(folder + "/registry.reg");
+    if (!CheckRegistry()) {
+        std::fprintf(stderr, "%s: cannot read the registry file %s\n", program.name.c_str(),
+                     RegistryProblem().c_str());
+        return false;
+    }
+    if (scripted) {
+        // Not opened here: the script may be a pipe, read once by the script driver.
+        if (::access(settings.script.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "%s: cannot read the script %s\n", program.name.c_str(),
+                         settings.script.c_str());
+            return false;
+        }
+        detail::UseVirtualClock(settings.clockStart);
+    } else {
+        detail::UseRealClock();
+    }
+    detail::OpenTranscript(settings.transcript, scripted || headless);
+    if (!headless) {
+        detail::Presenter* presenter = detail::CreateSdlPresenter(&error);
+        if (presenter == nullptr) {
+            std::fprintf(stderr, "%s: cannot open a window: %s (try --headless)\n",
+                         program.name.c_str(), error.c_str());
+            detail::CloseTranscript();
+            return false;
+        }
+        detail::SetPresenter(presenter);
+        StartAudio();
+    }
+    detail::StartScript(settings.script);
+    detail::SetIdleHook([] { return detail::RunScriptStep(); });
+    return true;
+}
+
+void StopRuntime() {
+    detail::SetIdleHook(nullptr);
+    detail::StopScript();
+    if (detail::Presenter* presenter = detail::ThePresenter()) {
+        StopAudio();
+        detail::SetPresenter(nullptr);
+        delete presenter;
+    }
+    detail::CloseTranscript();
+}
+
+bool SaveScreenshot(const std::string& path, std::string* error) {
+    std::vector<std::uint8_t> rgb;
+    detail::ScreenToRgb(&rgb);
+    detail::Screen& screen = detail::TheScreen();
+    return WritePng(path, screen.width, screen.height, rgb.data(), error);
+}
+
+}  // namespace plat

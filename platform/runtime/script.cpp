@@ -1,0 +1,324 @@
+// The script driver: one command per line, run whenever the main thread's queue is idle.
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/system.h"
+#include "platform/runtime/detail.h"
+#include "platform/runtime/runtime.h"
+#include "platform/windows/window.h"
+
+namespace plat {
+
+namespace {
+
+struct ScriptState {
+    std::mutex mutex;
+    std::deque<std::pair<int, std::string>> lines;  // line number, text
+    bool ended = false;                             // no more lines will come
+    std::string readError;
+    bool armed = false;
+    bool finished = false;
+    std::thread reader;
+};
+
+ScriptState& State() {
+    static auto& state = *new ScriptState;  // outlives every thread
+    return state;
+}
+
+std::map<std::string, ScriptHandler>& Handlers() {
+    static auto& handlers = *new std::map<std::string, ScriptHandler>;  // outlives every thread
+    return handlers;
+}
+
+std::function<void()> quitHandler;
+std::function<void()> endHandler;
+
+void DefaultQuit() {
+    std::vector<Hwnd> windows = detail::TopLevelWindows();
+    if (windows.empty()) {
+        PostQuitMessage(0);
+        return;
+    }
+    for (Hwnd w : windows)
+        PostMessage(w, WM_CLOSE, 0, 0);
+}
+
+void Quit() {
+    if (quitHandler) {
+        quitHandler();
+    } else {
+        DefaultQuit();
+    }
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+bool ParseNumber(const std::string& text, long long low, long long high, long long* value) {
+    if (text.empty()) return false;
+    std::size_t used = 0;
+    try {
+        *value = std::stoll(text, &used, 10);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size() && *value >= low && *value <= high;
+}
+
+Hwnd MainWindow() {
+    std::vector<Hwnd> windows = detail::TopLevelWindows();
+    for (Hwnd w : windows) {
+        if (IsWindowVisible(w)) return w;
+    }
+    return windows.empty() ? nullptr : windows.front();
+}
+
+// The built-in commands; false with *error when the command cannot apply.
+bool RunBuiltIn(const std::string& name, const std::vector<std::string>& args,
+                const std::string& rest, std::string* error, bool* known) {
+    *known = true;
+    long long n = 0;
+    if (name == "wait") {
+        if (args.size() != 1 || !ParseNumber(args[0], 0, 0xFFFFFFFFLL, &n)) {
+            *error = "wait takes a number of milliseconds";
+            return false;
+        }
+        detail::AdvanceClock(static_cast<std::uint32_t>(n));
+        return true;
+    }
+    if (name == "key") {
+        if (args.size() != 2 || (args[0] != "down" && args[0] != "up") ||
+            !ParseNumber(args[1], 1, 254, &n)) {
+            *error = "key takes 'down' or 'up' and a virtual-key code 1..254";
+            return false;
+        }
+        if (detail::FocusWindow() == nullptr) {
+            *error = "no window has the keyboard focus";
+            return false;
+        }
+        detail::KeyEvent(static_cast<int>(n), args[0] == "down");
+        return true;
+    }
+    if (name == "answer") {
+        if (args.size() != 1 ||
+            (args[0] != "ok" && args[0] != "cancel" && args[0] != "yes" && args[0] != "no")) {
+            *error = "answer takes ok, cancel, yes or no";
+            return false;
+        }
+        detail::PrepareAnswer(args[0]);
+        return true;
+    }
+    if (name == "screenshot") {
+        if (rest.empty()) {
+            *error = "screenshot takes a file name";
+            return false;
+        }
+        return SaveScreenshot(rest, error);
+    }
+    if (name == "activate") {
+        if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+            *error = "activate takes on or off";
+            return false;
+        }
+        static Hwnd lastActive = nullptr;
+        if (args[0] == "off") {
+            Hwnd active = detail::ActiveWindow();
+            if (active != nullptr) {
+                lastActive = active;
+                detail::SetActive(active, false);
+            }
+        } else {
+            Hwnd target = lastActive != nullptr && IsWindow(lastActive) ? lastActive : MainWindow();
+            if (target == nullptr) {
+                *error = "no window to activate";
+                return false;
+            }
+            detail::SetActive(target, true);
+        }
+        return true;
+    }
+    if (name == "command") {
+        if (args.size() != 1 || !ParseNumber(args[0], 0, 65535, &n)) {
+            *error = "command takes a command number";
+            return false;
+        }
+        Hwnd target = detail::ActiveWindow();
+        if (target == nullptr) target = MainWindow();
+        if (target == nullptr) {
+            *error = "no window to send the command to";
+            return false;
+        }
+        PostMessage(target, WM_COMMAND, static_cast<Wparam>(n), 0);
+        return true;
+    }
+    if (name == "click" || name == "type") {
+        *error = "no active dialog";
+        return false;
+    }
+    if (name == "menu") {
+        *error = "no open menu";
+        return false;
+    }
+    if (name == "tray") {
+        *error = "no tray icon";
+        return false;
+    }
+    if (name == "help") {
+        Hwnd target = detail::ActiveWindow();
+        if (target == nullptr) {
+            *error = "no active window";
+            return false;
+        }
+        PostMessage(target, WM_HELP, 0, 0);
+        return true;
+    }
+    if (name == "quit") {
+        State().finished = true;
+        Quit();
+        return true;
+    }
+    *known = false;
+    return false;
+}
+
+void RunLine(int number, const std::string& text) {
+    std::string line = text;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') return;
+    line = line.substr(start);
+    std::size_t nameEnd = line.find_first_of(" \t");
+    std::string name = line.substr(0, nameEnd);
+    std::string rest;
+    if (nameEnd != std::string::npos) {
+        std::size_t restStart = line.find_first_not_of(" \t", nameEnd);
+        if (restStart != std::string::npos) rest = line.substr(restStart);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+            rest.pop_back();
+    }
+    std::vector<std::string> args = Words(rest);
+    std::string error;
+    auto handler = Handlers().find(name);
+    bool ok;
+    if (handler != Handlers().end()) {
+        ok = handler->second(args, rest, &error);
+    } else {
+        bool known = false;
+        ok = RunBuiltIn(name, args, rest, &error, &known);
+        if (!known) error = "unknown command '" + name + "'";
+    }
+    if (!ok) {
+        FailScript(Settings().script + ", line " + std::to_string(number) + ": " + error);
+    }
+}
+
+}  // namespace
+
+void RegisterScriptCommand(const std::string& name, ScriptHandler handler) {
+    Handlers()[name] = std::move(handler);
+}
+
+void SetQuitHandler(std::function<void()> handler) {
+    quitHandler = std::move(handler);
+}
+
+void SetScriptEndHandler(std::function<void()> handler) {
+    endHandler = std::move(handler);
+}
+
+void ArmScript() {
+    ScriptState& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        s.armed = true;
+    }
+    detail::WakeMainThread();
+}
+
+namespace detail {
+
+void StartScript(const std::string& path) {
+    ScriptState& s = State();
+    SetScriptRunning(!path.empty());
+    if (path.empty()) {
+        s.ended = true;
+        return;
+    }
+    // Lines are read on a thread of their own so that a script fed through a pipe never
+    // stops the window from being shown while it waits for the next line.
+    s.reader = std::thread([path] {
+        ScriptState& st = State();
+        std::ifstream in(path);
+        std::string text;
+        int number = 0;
+        if (!in) {
+            std::lock_guard lock(st.mutex);
+            st.readError = "cannot read the script " + path;
+        }
+        while (in && std::getline(in, text)) {
+            std::lock_guard lock(st.mutex);
+            st.lines.emplace_back(++number, text);
+            WakeMainThread();
+        }
+        std::lock_guard lock(st.mutex);
+        st.ended = true;
+        WakeMainThread();
+    });
+    s.reader.detach();
+}
+
+void StopScript() {
+    std::lock_guard lock(State().mutex);
+    State().armed = false;
+}
+
+bool RunScriptStep() {
+    ScriptState& s = State();
+    std::pair<int, std::string> next;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.armed || s.finished) return false;
+        if (!s.readError.empty()) {
+            std::string error = s.readError;
+            s.readError.clear();
+            FailScript(error);
+        }
+        if (s.lines.empty()) {
+            if (!s.ended) return false;
+            s.finished = true;
+            SetScriptRunning(false);
+        } else {
+            next = s.lines.front();
+            s.lines.pop_front();
+        }
+    }
+    if (s.finished && next.first == 0) {
+        // The script ran out without quit: a headless run ends; a windowed one goes on.
+        if (IsHeadless()) {
+            Quit();
+        } else if (IsScripted()) {
+            detail::ContinueInRealTime();
+            if (endHandler) endHandler();
+        }
+        return true;
+    }
+    RunLine(next.first, next.second);
+    return true;
+}
+
+}  // namespace detail
+}  // namespace plat

@@ -1,0 +1,415 @@
+// The registry calls over the registry file. Nothing is cached: every call reads the file
+// under its lock, so programs sharing the file always see each other's latest values.
+#include "platform/storage/registry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "platform/storage/registry_internal.h"
+#include "platform/storage/registry_text.h"
+
+namespace plat {
+
+// A key handle names its key; the key's contents are always read from the file.
+struct RegKeyObj {
+    RegRoot root;
+    std::string path;
+};
+
+namespace {
+
+std::mutex gMutex;  // guards the three below
+std::string gFile;
+std::string gProblem;
+std::set<const RegKeyObj*> gHandles;
+
+void SetProblem(const std::string& problem) {
+    std::lock_guard<std::mutex> hold(gMutex);
+    gProblem = problem;
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+bool ResolveKey(Hkey key, RegRoot* root, std::string* path) {
+    if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) {
+        *root = key == HKEY_LOCAL_MACHINE ? RegRoot::LocalMachine : RegRoot::CurrentUser;
+        path->clear();
+        return true;
+    }
+    std::lock_guard<std::mutex> hold(gMutex);
+    if (gHandles.count(key) == 0) return false;
+    *root = key->root;
+    *path = key->path;
+    return true;
+}
+
+Hkey NewHandle(RegRoot root, std::string path) {
+    auto* handle = new RegKeyObj{root, std::move(path)};
+    std::lock_guard<std::mutex> hold(gMutex);
+    gHandles.insert(handle);
+    return handle;
+}
+
+std::string JoinPath(const std::string& base, const std::string& sub) {
+    if (base.empty()) return sub;
+    if (sub.empty()) return base;
+    return base + "\\" + sub;
+}
+
+// flock on the lock file; released when the descriptor closes, also when the process dies.
+class FileLock {
+  public:
+    FileLock(const std::string& path, int operation) {
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0 && operation == LOCK_SH) fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = ErrnoText();
+            return;
+        }
+        while (flock(fd_, operation) != 0) {
+            if (errno == EINTR) continue;
+            error_ = ErrnoText();
+            close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+    const std::string& Error() const { return error_; }
+
+  private:
+    int fd_ = -1;
+    std::string error_;
+};
+
+// Reads and parses the file (the caller holds the lock). A missing file is an empty registry.
+long LoadFile(const std::string& file, RegData* data, mode_t* mode) {
+    *data = RegData{};
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ERROR_SUCCESS;
+        SetProblem(file + ": cannot read: " + ErrnoText());
+        return ERROR_ACCESS_DENIED;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        SetProblem(file + ": not a regular file");
+        return ERROR_BADDB;
+    }
+    if (mode) *mode = info.st_mode & 07777;
+    if (static_cast<std::uint64_t>(info.st_size) > kRegMaxFileSize) {
+        close(fd);
+        SetProblem(file + ", line 1: file larger than 16 MB");
+        return ERROR_BADDB;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            SetProblem(file + ": cannot read: " + ErrnoText());
+            close(fd);
+            return ERROR_ACCESS_DENIED;
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > kRegMaxFileSize) break;  // grew while we read: the parser refuses it
+    }
+    close(fd);
+    RegParseError error;
+    if (!ParseRegistryText(text, data, &error)) {
+        SetProblem(file + ", line " + std::to_string(error.line) + ": " + error.what);
+        return ERROR_BADDB;
+    }
+    SetProblem("");
+    return ERROR_SUCCESS;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return file.substr(0, slash);
+}
+
+// Replaces the file whole: a temporary file beside it, flushed, renamed over it. A crash at
+// any moment leaves either the old file or the new one.
+long StoreFile(const std::string& file, const RegData& data, mode_t mode) {
+    const std::string text = FormatRegistryText(data);
+    std::string temp = file + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        SetProblem(file + ": cannot write: " + ErrnoText());
+        return ERROR_WRITE_FAULT;
+    }
+    const bool written = WriteAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    const std::string why = written ? "" : ErrnoText();
+    if (close(fd) != 0 || !written || rename(temp.c_str(), file.c_str()) != 0) {
+        SetProblem(file + ": cannot write: " + (why.empty() ? ErrnoText() : why));
+        unlink(temp.c_str());
+        return ERROR_WRITE_FAULT;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int folder = open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return ERROR_SUCCESS;
+}
+
+std::string CurrentFile() {
+    std::lock_guard<std::mutex> hold(gMutex);
+    return gFile;
+}
+
+long NoFile() {
+    SetProblem("no registry file set");
+    return ERROR_BADDB;
+}
+
+// Runs `look` on the registry as it is now, under a shared lock.
+long Read(const std::function<long(const RegData&)>& look) {
+    const std::string file = CurrentFile();
+    if (file.empty()) return NoFile();
+    // Without a lock (a folder we may not write) the read is still whole: writers rename.
+    FileLock lock(file + ".lock", LOCK_SH);
+    RegData data;
+    const long status = LoadFile(file, &data, nullptr);
+    if (status != ERROR_SUCCESS) return status;
+    return look(data);
+}
+
+// Runs `change` under the exclusive lock and stores the result when it says it changed
+// something. A file that does not parse is never written.
+long Modify(const std::function<long(RegData*, bool* changed)>& change) {
+    const std::string file = CurrentFile();
+    if (file.empty()) return NoFile();
+    FileLock lock(file + ".lock", LOCK_EX);
+    if (!lock.Held()) {
+        SetProblem(file + ".lock: cannot lock: " + lock.Error());
+        return ERROR_ACCESS_DENIED;
+    }
+    RegData data;
+    mode_t mode = 0644;
+    long status = LoadFile(file, &data, &mode);
+    if (status != ERROR_SUCCESS) return status;
+    bool changed = false;
+    status = change(&data, &changed);
+    if (status != ERROR_SUCCESS || !changed) return status;
+    return StoreFile(file, data, mode);
+}
+
+}  // namespace
+
+void SetRegistryFile(const std::string& path) {
+    std::lock_guard<std::mutex> hold(gMutex);
+    gFile = path;
+    gProblem.clear();
+}
+
+std::string RegistryPath() {
+    return CurrentFile();
+}
+
+std::string RegistryLockPath() {
+    const std::string file = CurrentFile();
+    return file.empty() ? "" : file + ".lock";
+}
+
+std::string RegistryProblem() {
+    std::lock_guard<std::mutex> hold(gMutex);
+    return gProblem;
+}
+
+bool CheckRegistry() {
+    return Read([](const RegData&) { return static_cast<long>(ERROR_SUCCESS); }) == ERROR_SUCCESS;
+}
+
+long RegCreateKeyEx(Hkey root, const std::string& subKey, std::uint32_t /*reserved*/,
+                    const std::string& /*keyClass*/, std::uint32_t /*options*/,
+                    std::uint32_t /*access*/, void* /*security*/, Hkey* result,
+                    std::uint32_t* disposition) {
+    if (result == nullptr) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    RegRoot base;
+    std::string basePath;
+    if (!ResolveKey(root, &base, &basePath)) return ERROR_INVALID_HANDLE;
+    const std::string path = JoinPath(basePath, subKey);
+    if (!ValidKeyPath(subKey) || !ValidKeyPath(path)) return ERROR_INVALID_PARAMETER;
+    bool created = false;
+    std::string stored;
+    const long status = Modify([&](RegData* data, bool* changed) {
+        stored = StoredKeyPath(*data, base, path);
+        if (!KeyExists(*data, base, path)) {
+            AddKey(data, base, stored);
+            created = true;
+            *changed = true;
+        }
+        return static_cast<long>(ERROR_SUCCESS);
+    });
+    if (status != ERROR_SUCCESS) return status;
+    *result = NewHandle(base, stored);
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return ERROR_SUCCESS;
+}
+
+long RegOpenKeyEx(Hkey root, const std::string& subKey, std::uint32_t /*options*/,
+                  std::uint32_t /*access*/, Hkey* result) {
+    if (result == nullptr) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    RegRoot base;
+    std::string basePath;
+    if (!ResolveKey(root, &base, &basePath)) return ERROR_INVALID_HANDLE;
+    const std::string path = JoinPath(basePath, subKey);
+    if (!ValidKeyPath(subKey) || !ValidKeyPath(path)) return ERROR_INVALID_PARAMETER;
+    std::string stored;
+    const long status = Read([&](const RegData& data) {
+        if (!KeyExists(data, base, path)) return static_cast<long>(ERROR_FILE_NOT_FOUND);
+        stored = StoredKeyPath(data, base, path);
+        return static_cast<long>(ERROR_SUCCESS);
+    });
+    if (status != ERROR_SUCCESS) return status;
+    *result = NewHandle(base, stored);
+    return ERROR_SUCCESS;
+}
+
+long RegCloseKey(Hkey key) {
+    if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) return ERROR_SUCCESS;
+    {
+        std::lock_guard<std::mutex> hold(gMutex);
+        if (gHandles.erase(key) == 0) return ERROR_INVALID_HANDLE;
+    }
+    delete key;
+    return ERROR_SUCCESS;
+}
+
+long RegQueryValueEx(Hkey key, const std::string& name, std::uint32_t* /*reserved*/,
+                     std::uint32_t* type, std::uint8_t* data, std::uint32_t* size) {
+    RegRoot root;
+    std::string path;
+    if (!ResolveKey(key, &root, &path)) return ERROR_INVALID_HANDLE;
+    if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
+    if (!ValidValueName(name)) return ERROR_FILE_NOT_FOUND;
+    return Read([&](const RegData& registry) {
+        const RegKey* stored = FindKey(registry, root, path);
+        const RegValue* value = stored ? FindValue(*stored, name) : nullptr;
+        if (value == nullptr) return static_cast<long>(ERROR_FILE_NOT_FOUND);
+        const bool isText = value->type == REG_SZ;
+        const auto need = static_cast<std::uint32_t>(isText ? value->text.size() + 1 : 4);
+        if (type) *type = value->type;
+        if (data != nullptr) {
+            if (*size < need) {
+                *size = need;
+                return static_cast<long>(ERROR_MORE_DATA);
+            }
+            if (isText) {
+                std::memcpy(data, value->text.data(), value->text.size());
+                data[value->text.size()] = 0;
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    data[i] = static_cast<std::uint8_t>(value->dword >> (8 * i));
+            }
+        }
+        if (size) *size = need;
+        return static_cast<long>(ERROR_SUCCESS);
+    });
+}
+
+long RegSetValueEx(Hkey key, const std::string& name, std::uint32_t /*reserved*/,
+                   std::uint32_t type, const std::uint8_t* data, std::uint32_t size) {
+    RegRoot root;
+    std::string path;
+    if (!ResolveKey(key, &root, &path)) return ERROR_INVALID_HANDLE;
+    if (!ValidValueName(name)) return ERROR_INVALID_PARAMETER;
+    if (size > 0 && data == nullptr) return ERROR_INVALID_PARAMETER;
+    RegValue value;
+    value.name = name;
+    value.type = type;
+    if (type == REG_SZ) {
+        // The text ends at its NUL, or at the end of the data when the NUL is left out.
+        const char* text = reinterpret_cast<const char*>(data);
+        const std::size_t length = size == 0 ? 0 : strnlen(text, size);
+        if (length > kRegMaxStringData) return ERROR_INVALID_PARAMETER;
+        value.text.assign(text == nullptr ? "" : text, length);
+        if (!ValidStringData(value.text)) return ERROR_INVALID_PARAMETER;
+    } else if (type == REG_DWORD) {
+        if (size != 4) return ERROR_INVALID_PARAMETER;
+        value.dword = static_cast<std::uint32_t>(data[0]) |
+                      (static_cast<std::uint32_t>(data[1]) << 8) |
+                      (static_cast<std::uint32_t>(data[2]) << 16) |
+                      (static_cast<std::uint32_t>(data[3]) << 24);
+    } else {
+        return ERROR_INVALID_PARAMETER;
+    }
+    return Modify([&](RegData* registry, bool* changed) {
+        // A key removed behind our back (a hand edit) comes back with the value.
+        RegKey* stored = FindKey(registry, root, path);
+        if (stored == nullptr) {
+            stored = AddKey(registry, root, StoredKeyPath(*registry, root, path));
+            *changed = true;
+        }
+        RegValue* old = FindValue(stored, name);
+        if (old == nullptr) {
+            stored->values.push_back(value);
+            *changed = true;
+        } else {
+            value.name = old->name;
+            if (!(*old == value)) {
+                *old = value;
+                *changed = true;
+            }
+        }
+        return static_cast<long>(ERROR_SUCCESS);
+    });
+}
+
+long RegDeleteValue(Hkey key, const std::string& name) {
+    RegRoot root;
+    std::string path;
+    if (!ResolveKey(key, &root, &path)) return ERROR_INVALID_HANDLE;
+    return Modify([&](RegData* registry, bool* changed) {
+        RegKey* stored = FindKey(registry, root, path);
+        if (stored == nullptr) return static_cast<long>(ERROR_FILE_NOT_FOUND);
+        for (auto it = stored->values.begin(); it != stored->values.end(); ++it) {
+            if (RegNamesEqual(it->name, name)) {
+                stored->values.erase(it);
+                *changed = true;
+                return static_cast<long>(ERROR_SUCCESS);
+            }
+        }
+        return static_cast<long>(ERROR_FILE_NOT_FOUND);
+    });
+}
+
+}  // namespace plat

@@ -1,0 +1,70 @@
+// A top-level window holds a lock on a file named after its class in the device folder
+// for its whole life, so another program on the same device can find it. The system
+// drops the lock when the process ends, even after a crash, so it never goes stale.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "platform/windows/detail.h"
+#include "platform/windows/window_objects.h"
+
+namespace plat::detail {
+
+namespace {
+
+std::string LockPath(const std::string& className) {
+    std::string folder = MachineFolder();
+    if (folder.empty()) return {};
+    std::string name;
+    for (char c : className) {
+        unsigned char u = static_cast<unsigned char>(c);
+        name += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
+    }
+    return folder + "/.windows/" + name + ".lock";
+}
+
+int OpenLockFile(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
+}  // namespace
+
+void LockWindowClass(Hwnd hwnd, const std::string& className) {
+    std::string path = LockPath(className);
+    if (path.empty()) return;
+    int fd = OpenLockFile(path);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    std::lock_guard lock(WindowMutex());
+    hwnd->lockFd = fd;
+}
+
+void UnlockWindowClass(Hwnd hwnd) {
+    int fd;
+    {
+        std::lock_guard lock(WindowMutex());
+        fd = hwnd->lockFd;
+        hwnd->lockFd = -1;
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+bool ClassLockedElsewhere(const std::string& className) {
+    std::string path = LockPath(className);
+    if (path.empty()) return false;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace plat::detail
