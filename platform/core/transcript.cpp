@@ -33,6 +33,16 @@ void TranscriptLine(const std::string& json) {
     std::fflush(out);
 }
 
+void RecordEvent(const std::string& event, const std::vector<EventField>& fields) {
+    if (!TranscriptEnabled()) return;
+    nlohmann::ordered_json line;
+    line["event"] = event;
+    for (const EventField& field : fields) {
+        std::visit([&](const auto& value) { line[field.name] = value; }, field.value);
+    }
+    TranscriptLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 bool TranscriptEnabled() {
     std::lock_guard lock(TranscriptMutex());
     return out != nullptr || capture;

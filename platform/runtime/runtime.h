@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/script_table.h"
 #include "platform/core/session.h"
 #include "platform/core/transcript.h"
 
@@ -58,12 +59,6 @@ bool StartRuntime();
 // Flushes the transcript and closes the presenter.
 void StopRuntime();
 
-// Script commands of the program itself. `words` holds the command's words after its
-// name; `rest` the rest of the line after the name. A handler returns false with *error
-// set when the command cannot apply: the run then ends with the message and status 1.
-using ScriptHandler = std::function<bool(const std::vector<std::string>& words,
-                                         const std::string& rest, std::string* error)>;
-void RegisterScriptCommand(const std::string& name, ScriptHandler handler);
 // The script starts feeding commands once armed. Programs arm it when their start-up is
 // done; until then a message box takes its default button.
 void ArmScript();

@@ -33,11 +33,6 @@ ScriptState& State() {
     return state;
 }
 
-std::map<std::string, ScriptHandler>& Handlers() {
-    static auto& handlers = *new std::map<std::string, ScriptHandler>;  // outlives every thread
-    return handlers;
-}
-
 std::function<void()> quitHandler;
 std::function<void()> endHandler;
 
@@ -212,10 +207,10 @@ void RunLine(int number, const std::string& text) {
     }
     std::vector<std::string> args = Words(rest);
     std::string error;
-    auto handler = Handlers().find(name);
+    const ScriptCommand* command = FindScriptCommand(name);
     bool ok;
-    if (handler != Handlers().end()) {
-        ok = handler->second(args, rest, &error);
+    if (command != nullptr) {
+        ok = command->handler(args, rest, &error);
     } else {
         bool known = false;
         ok = RunBuiltIn(name, args, rest, &error, &known);
@@ -227,10 +222,6 @@ void RunLine(int number, const std::string& text) {
 }
 
 }  // namespace
-
-void RegisterScriptCommand(const std::string& name, ScriptHandler handler) {
-    Handlers()[name] = std::move(handler);
-}
 
 void SetQuitHandler(std::function<void()> handler) {
     quitHandler = std::move(handler);
