@@ -7,8 +7,11 @@
 
 namespace plat {
 
-// Opaque objects behind the handles; defined inside the platform.
-struct WindowObj;
+// Opaque objects behind the handles; defined inside the platform. A window handle is no
+// pointer: it names a slot of the window table and the generation of the window in it, so
+// a handle kept after its window is destroyed never reaches another window.
+struct HwndValue;
+struct MenuObj;
 struct DcObj;
 struct GdiObj;
 struct InstanceObj;
@@ -16,7 +19,9 @@ struct ThreadObj;
 struct RegKeyObj;
 struct ResourceObj;
 
-using Hwnd = WindowObj*;
+using Hwnd = HwndValue*;
+using Hmenu = MenuObj*;
+using Hfont = GdiObj*;
 using Hdc = DcObj*;
 using Hgdiobj = GdiObj*;
 using Hbitmap = GdiObj*;

@@ -13,7 +13,25 @@ namespace {
 
 using detail::Surface;
 
+GdiObj* StockFont(int index) {
+    static GdiObj* fonts[2] = {};
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int i = 0; i < 2; ++i) {
+            fonts[i] = new GdiObj;
+            fonts[i]->kind = GdiObj::Kind::Font;
+            fonts[i]->stock = true;
+        }
+        fonts[0]->systemFont = true;
+        fonts[0]->logFont.height = -11;
+        fonts[1]->logFont.height = -10;
+        fonts[1]->logFont.faceName = "MS Sans Serif";
+    });
+    return index == SYSTEM_FONT ? fonts[0] : fonts[1];
+}
+
 GdiObj* StockObject(int index) {
+    if (index == SYSTEM_FONT || index == DEFAULT_GUI_FONT) return StockFont(index);
     static GdiObj* objects[6] = {};
     static std::once_flag once;
     std::call_once(once, [] {
@@ -62,15 +80,24 @@ GdiObj* DefaultPalette() {
 }
 
 // Where a context draws: the surface, the clip rectangle and the origin, in surface
-// coordinates. `screen` means ScreenMutex must be held while drawing.
+// coordinates. `locked` means ScreenMutex is held: the screen or a window's surface.
 struct Target {
     Surface surface;
     Rect clip;
     int originX = 0;
     int originY = 0;
-    bool screen = false;
+    bool screen = false;  // the screen itself: drawn over whatever is composed there
+    bool window = false;  // a window's surface
+    bool shown = false;   // that surface is part of the screen
+    int screenX = 0;
+    int screenY = 0;
 };
 
+bool NeedsScreenLock(Hdc hdc) {
+    return hdc != nullptr && hdc->kind != DcObj::Kind::Memory;
+}
+
+// Caller holds ScreenMutex for screen and window contexts.
 bool Resolve(Hdc hdc, Target* target) {
     if (hdc == nullptr) return false;
     if (hdc->kind == DcObj::Kind::Memory) {
@@ -78,30 +105,51 @@ bool Resolve(Hdc hdc, Target* target) {
         target->surface = bitmap->surface;
         target->clip = Rect{0, 0, bitmap->surface.width, bitmap->surface.height};
         target->originX = target->originY = 0;
-        target->screen = false;
         return true;
     }
     detail::Screen& screen = detail::TheScreen();
-    target->surface = screen.surface;
-    target->screen = true;
     if (hdc->kind == DcObj::Kind::Screen) {
+        detail::ComposeStaleLocked();
+        target->surface = screen.surface;
+        target->screen = true;
         target->clip = Rect{0, 0, screen.width, screen.height};
         target->originX = target->originY = 0;
         return true;
     }
-    Rect window;
-    if (!detail::WindowScreenRect(hdc->hwnd, &window)) return false;
-    target->clip =
-        Rect{std::max(window.left, 0), std::max(window.top, 0),
-             std::min(window.right, screen.width), std::min(window.bottom, screen.height)};
-    target->originX = window.left;
-    target->originY = window.top;
+    detail::WindowTarget window;
+    if (!detail::ResolveWindowTarget(hdc->hwnd, hdc->wholeWindow, &window)) return false;
+    target->surface = window.surface;
+    target->clip = window.clip;
+    target->originX = window.originX;
+    target->originY = window.originY;
+    target->window = true;
+    target->shown = window.shown;
+    target->screenX = window.screenX;
+    target->screenY = window.screenY;
     return true;
+}
+
+// After drawing `area` (surface coordinates) of a target.
+void Drew(const Target& target, const Rect& area) {
+    if (area.Empty()) return;
+    if (target.screen) {
+        detail::MarkScreenDirty();
+    } else if (target.window && target.shown) {
+        detail::MarkScreenStale(Rect{area.left + target.screenX, area.top + target.screenY,
+                                     area.right + target.screenX, area.bottom + target.screenY});
+    }
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                 std::min(a.bottom, b.bottom)};
+}
+
+Rect UnionOf(const Rect& a, const Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
 }
 
 // Colour translation from one surface's colours to another's, cached per thread.
@@ -149,38 +197,72 @@ struct MaybeLock {
     std::unique_lock<std::mutex> lock_;
 };
 
+detail::FontSpec SpecOf(const GdiObj* font) {
+    detail::FontSpec spec;  // the system font
+    if (font == nullptr || font->systemFont) return spec;
+    const LogFont& lf = font->logFont;
+    spec.dpi = 75;
+    spec.bold = lf.weight >= 600;
+    spec.underline = lf.underline;
+    int height = lf.height == 0 ? -10 : lf.height;
+    if (height < 0) {
+        spec.pixelSize = std::min(-height, 400);
+        return spec;
+    }
+    // A line height: the largest size whose lines fit in it.
+    spec.pixelSize = 1;
+    for (int size = std::min(height, 400); size > 1; --size) {
+        detail::FontSpec trial = spec;
+        trial.pixelSize = size;
+        int lineHeight = 0;
+        if (detail::MeasureText(trial, "", nullptr, &lineHeight) && lineHeight <= height) {
+            spec.pixelSize = size;
+            break;
+        }
+    }
+    return spec;
+}
+
 }  // namespace
 
 namespace detail {
 
 namespace {
-std::atomic<WindowRectHook> windowRectHook{nullptr};
+std::atomic<WindowTargetHook> windowTargetHook{nullptr};
 }
 
-void SetWindowRectHook(WindowRectHook hook) {
-    windowRectHook.store(hook);
+void SetWindowTargetHook(WindowTargetHook hook) {
+    windowTargetHook.store(hook);
 }
 
-bool WindowScreenRect(Hwnd hwnd, Rect* rect) {
-    WindowRectHook hook = windowRectHook.load();
-    return hook != nullptr && hook(hwnd, rect);
+bool ResolveWindowTarget(Hwnd hwnd, bool whole, WindowTarget* target) {
+    WindowTargetHook hook = windowTargetHook.load();
+    return hook != nullptr && hook(hwnd, whole, target);
 }
 
 }  // namespace detail
 
-Hdc GetDC(Hwnd hwnd) {
+namespace {
+
+Hdc NewWindowDc(Hwnd hwnd, bool whole) {
     auto* dc = new DcObj;
     if (hwnd == nullptr) {
         dc->kind = DcObj::Kind::Screen;
     } else {
-        Rect ignored;
-        if (!detail::WindowScreenRect(hwnd, &ignored)) {
+        detail::WindowTarget ignored;
+        bool found;
+        {
+            std::lock_guard lock(detail::ScreenMutex());
+            found = detail::ResolveWindowTarget(hwnd, whole, &ignored);
+        }
+        if (!found) {
             delete dc;
             SetLastError(ERROR_INVALID_HANDLE);
             return nullptr;
         }
         dc->kind = DcObj::Kind::Window;
         dc->hwnd = hwnd;
+        dc->wholeWindow = whole;
     }
     dc->brush = StockObject(WHITE_BRUSH);
     dc->palette = DefaultPalette();
@@ -189,10 +271,21 @@ Hdc GetDC(Hwnd hwnd) {
     return dc;
 }
 
+}  // namespace
+
+Hdc GetDC(Hwnd hwnd) {
+    return NewWindowDc(hwnd, false);
+}
+
+Hdc GetWindowDC(Hwnd hwnd) {
+    return NewWindowDc(hwnd, true);
+}
+
 int ReleaseDC(Hwnd, Hdc hdc) {
     if (hdc == nullptr || hdc->kind == DcObj::Kind::Memory) return 0;
     if (hdc->palette != nullptr) --hdc->palette->selected;
     if (hdc->brush != nullptr) --hdc->brush->selected;
+    if (hdc->font != nullptr) --hdc->font->selected;
     delete hdc;
     return 1;
 }
@@ -214,6 +307,7 @@ bool DeleteDC(Hdc hdc) {
     if (hdc->bitmap != nullptr) --hdc->bitmap->selected;
     if (hdc->brush != nullptr) --hdc->brush->selected;
     if (hdc->palette != nullptr) --hdc->palette->selected;
+    if (hdc->font != nullptr) --hdc->font->selected;
     delete hdc;
     return true;
 }
@@ -231,10 +325,15 @@ Hgdiobj SelectObject(Hdc hdc, Hgdiobj object) {
         case GdiObj::Kind::Brush:
             slot = &hdc->brush;
             break;
+        case GdiObj::Kind::Font:
+            slot = &hdc->font;
+            break;
         default:
             return nullptr;
     }
     GdiObj* previous = *slot;
+    if (previous == nullptr && object->kind == GdiObj::Kind::Font)
+        previous = StockFont(SYSTEM_FONT);
     if (previous != nullptr) --previous->selected;
     *slot = object;
     ++object->selected;
@@ -330,30 +429,30 @@ unsigned RealizePalette(Hdc hdc) {
 }
 
 int FillRect(Hdc hdc, const Rect* rect, Hbrush brush) {
+    if (rect == nullptr || brush == nullptr || brush->kind != GdiObj::Kind::Brush) return 0;
+    MaybeLock lock(NeedsScreenLock(hdc));
     Target target;
-    if (rect == nullptr || brush == nullptr || brush->kind != GdiObj::Kind::Brush ||
-        !Resolve(hdc, &target)) {
-        return 0;
-    }
+    if (!Resolve(hdc, &target)) return 0;
     if (brush->hollow) return 1;
     Rect area = Intersect(Rect{rect->left + target.originX, rect->top + target.originY,
                                rect->right + target.originX, rect->bottom + target.originY},
                           target.clip);
     if (area.Empty()) return 1;
-    MaybeLock lock(target.screen);
     std::uint8_t index = detail::NearestIndex(target.surface, brush->color);
     for (int y = area.top; y < area.bottom; ++y) {
         std::memset(target.surface.Row(y) + area.left, index, area.Width());
     }
-    if (target.screen) detail::MarkScreenDirty();
+    Drew(target, area);
     return 1;
 }
 
 bool BitBlt(Hdc dest, int x, int y, int width, int height, Hdc src, int srcX, int srcY,
             std::uint32_t rop) {
+    if (rop != SRCCOPY) return false;
+    MaybeLock lock(NeedsScreenLock(dest) || NeedsScreenLock(src));
     Target to;
     Target from;
-    if (rop != SRCCOPY || !Resolve(dest, &to) || !Resolve(src, &from)) return false;
+    if (!Resolve(dest, &to) || !Resolve(src, &from)) return false;
     if (width <= 0 || height <= 0) return true;
     // Source and destination rectangles in surface coordinates, clipped together.
     int sx = srcX + from.originX;
@@ -372,7 +471,6 @@ bool BitBlt(Hdc dest, int x, int y, int width, int height, Hdc src, int srcX, in
     height = std::min({height, from.clip.bottom - sy, to.clip.bottom - dy});
     if (width <= 0 || height <= 0) return true;
 
-    MaybeLock lock(to.screen || from.screen);
     const Mapping& mapping = MappingBetween(from.surface, to.surface);
     bool same = from.surface.pixels == to.surface.pixels;
     // Rows in an order that never reads a row already overwritten.
@@ -388,7 +486,7 @@ bool BitBlt(Hdc dest, int x, int y, int width, int height, Hdc src, int srcX, in
                 out[k] = mapping.table[in[k]];
         }
     }
-    if (to.screen) detail::MarkScreenDirty();
+    Drew(to, Rect{dx, dy, dx + width, dy + height});
     return true;
 }
 
@@ -397,6 +495,10 @@ ColorRef SetTextColor(Hdc hdc, ColorRef color) {
     ColorRef previous = hdc->textColor;
     hdc->textColor = color & 0xFFFFFF;
     return previous;
+}
+
+ColorRef GetTextColor(Hdc hdc) {
+    return hdc != nullptr ? hdc->textColor : 0;
 }
 
 ColorRef SetBkColor(Hdc hdc, ColorRef color) {
@@ -415,9 +517,10 @@ int SetBkMode(Hdc hdc, int mode) {
 
 bool ExtTextOut(Hdc hdc, int x, int y, std::uint32_t options, const Rect* rect,
                 const std::string& text) {
+    MaybeLock lock(NeedsScreenLock(hdc));
     Target target;
     if (!Resolve(hdc, &target)) return false;
-    MaybeLock lock(target.screen);
+    Rect drawn;
     if (rect != nullptr && (options & ETO_OPAQUE) != 0) {
         Rect area = Intersect(Rect{rect->left + target.originX, rect->top + target.originY,
                                    rect->right + target.originX, rect->bottom + target.originY},
@@ -426,6 +529,7 @@ bool ExtTextOut(Hdc hdc, int x, int y, std::uint32_t options, const Rect* rect,
         for (int row = area.top; row < area.bottom; ++row) {
             std::memset(target.surface.Row(row) + area.left, index, area.Width());
         }
+        if (!area.Empty()) drawn = area;
     }
     Rect clip = target.clip;
     if (rect != nullptr && (options & ETO_CLIPPED) != 0) {
@@ -435,13 +539,74 @@ bool ExtTextOut(Hdc hdc, int x, int y, std::uint32_t options, const Rect* rect,
     int w = 0;
     int h = 0;
     bool ok = detail::DrawText(target.surface, clip, x + target.originX, y + target.originY, text,
-                               hdc->textColor, hdc->backColor, hdc->backMode == OPAQUE, &w, &h);
-    if (target.screen) detail::MarkScreenDirty();
+                               SpecOf(hdc->font), hdc->textColor, hdc->backColor,
+                               hdc->backMode == OPAQUE, &w, &h);
+    Rect written = Intersect(Rect{x + target.originX, y + target.originY, x + target.originX + w,
+                                  y + target.originY + h},
+                             clip);
+    Drew(target, UnionOf(drawn, written));
     return ok;
 }
 
-bool GetTextExtent(Hdc, const std::string& text, int* width, int* height) {
-    return detail::MeasureText(text, width, height);
+bool GetTextExtent(Hdc hdc, const std::string& text, int* width, int* height) {
+    return detail::MeasureText(SpecOf(hdc != nullptr ? hdc->font : nullptr), text, width, height);
 }
 
+bool GetTextMetrics(Hdc hdc, TextMetric* metrics) {
+    if (metrics == nullptr) return false;
+    return detail::FontMetrics(SpecOf(hdc != nullptr ? hdc->font : nullptr), metrics);
+}
+
+Hfont CreateFontIndirect(const LogFont* font) {
+    if (font == nullptr) return nullptr;
+    auto* f = new GdiObj;
+    f->kind = GdiObj::Kind::Font;
+    f->logFont = *font;
+    return f;
+}
+
+int GetObject(Hgdiobj object, int size, void* out) {
+    if (object == nullptr || out == nullptr) return 0;
+    if (object->kind == GdiObj::Kind::Font && size >= static_cast<int>(sizeof(LogFont))) {
+        *static_cast<LogFont*>(out) = object->logFont;
+        return static_cast<int>(sizeof(LogFont));
+    }
+    if (object->kind == GdiObj::Kind::Bitmap && size >= static_cast<int>(sizeof(BitmapDesc))) {
+        BitmapDesc desc;
+        desc.width = object->surface.width;
+        desc.height = object->surface.height;
+        desc.widthBytes = object->surface.stride;
+        desc.bitsPixel = 8;
+        *static_cast<BitmapDesc*>(out) = desc;
+        return static_cast<int>(sizeof(BitmapDesc));
+    }
+    return 0;
+}
+
+int GetDeviceCaps(Hdc, int index) {
+    detail::Screen& screen = detail::TheScreen();
+    switch (index) {
+        case HORZRES:
+            return screen.width;
+        case VERTRES:
+            return screen.height;
+        case BITSPIXEL:
+            return 8;
+        case PLANES:
+            return 1;
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return 75;
+        default:
+            return 0;
+    }
+}
+
+namespace detail {
+
+FontSpec FontOf(Hfont font) {
+    return SpecOf(font);
+}
+
+}  // namespace detail
 }  // namespace plat

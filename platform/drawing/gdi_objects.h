@@ -10,7 +10,7 @@
 namespace plat {
 
 struct GdiObj {
-    enum class Kind { Bitmap, Brush, Palette, Icon, Cursor };
+    enum class Kind { Bitmap, Brush, Palette, Icon, Cursor, Font };
     Kind kind = Kind::Brush;
     bool stock = false;
     int selected = 0;  // device contexts holding it
@@ -33,13 +33,19 @@ struct GdiObj {
 
     // cursor
     int cursorId = 0;
+
+    // font
+    LogFont logFont;
+    bool systemFont = false;  // the handheld's system font, whatever logFont says
 };
 
 struct DcObj {
     enum class Kind { Screen, Window, Memory };
     Kind kind = Kind::Memory;
     Hwnd hwnd = nullptr;
+    bool wholeWindow = false;  // a window context that reaches the frame too
     GdiObj* bitmap = nullptr;
+    GdiObj* font = nullptr;
     GdiObj* brush = nullptr;
     GdiObj* palette = nullptr;
     ColorRef textColor = Rgb(0, 0, 0);

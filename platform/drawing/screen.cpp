@@ -10,10 +10,19 @@ namespace {
 
 std::atomic<std::uint64_t> stampCounter{1};
 std::atomic<bool> screenDirty{true};
+std::atomic<ComposeHook> composeHook{nullptr};
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
 
 }  // namespace
 
-// The system palette at power-on: 3 bits of red, 3 of green, 2 of blue.
+// The system palette at power-on: 3 bits of red, 3 of green, 2 of blue, with the twenty
+// colours the window system draws with in the first and last ten entries.
 void DefaultPalette(RgbQuad* palette) {
     static const std::uint8_t l8[8] = {0, 36, 72, 109, 145, 182, 218, 255};
     static const std::uint8_t l4[4] = {0, 85, 170, 255};
@@ -22,6 +31,17 @@ void DefaultPalette(RgbQuad* palette) {
         palette[i].green = l8[(i >> 2) & 7];
         palette[i].blue = l4[i & 3];
         palette[i].reserved = 0;
+    }
+    static const std::uint8_t fixed[20][3] = {
+        {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+        {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+    for (int k = 0; k < 20; ++k) {
+        RgbQuad& entry = palette[k < 10 ? k : 236 + k];
+        entry.red = fixed[k][0];
+        entry.green = fixed[k][1];
+        entry.blue = fixed[k][2];
     }
 }
 
@@ -52,6 +72,20 @@ std::mutex& ScreenMutex() {
     return mutex;
 }
 
+void ResizeScreen(int width, int height) {
+    Screen& s = TheScreen();
+    std::lock_guard lock(ScreenMutex());
+    s.width = width;
+    s.height = height;
+    s.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    s.surface.pixels = s.pixels.data();
+    s.surface.width = width;
+    s.surface.height = height;
+    s.surface.stride = width;
+    s.stale = Rect{};
+    MarkScreenDirty();
+}
+
 void MarkScreenDirty() {
     screenDirty.store(true, std::memory_order_release);
 }
@@ -59,9 +93,31 @@ bool TakeScreenDirty() {
     return screenDirty.exchange(false, std::memory_order_acq_rel);
 }
 
+void MarkScreenStale(const Rect& area) {
+    Screen& s = TheScreen();
+    Rect clipped{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, s.width),
+                 std::min(area.bottom, s.height)};
+    if (clipped.Empty()) return;
+    s.stale = Union(s.stale, clipped);
+    MarkScreenDirty();
+}
+
+void ComposeStaleLocked() {
+    Screen& s = TheScreen();
+    if (s.stale.Empty()) return;
+    Rect area = s.stale;
+    s.stale = Rect{};
+    if (ComposeHook hook = composeHook.load(std::memory_order_acquire)) hook(area);
+}
+
+void SetComposeHook(ComposeHook hook) {
+    composeHook.store(hook, std::memory_order_release);
+}
+
 void ScreenToRgb(std::vector<std::uint8_t>* rgb) {
     Screen& screen = TheScreen();
     std::lock_guard lock(ScreenMutex());
+    ComposeStaleLocked();
     rgb->resize(static_cast<std::size_t>(screen.width) * screen.height * 3);
     std::uint8_t* out = rgb->data();
     for (std::uint8_t index : screen.pixels) {
@@ -99,6 +155,7 @@ namespace plat::testing {
 ColorRef ScreenColor(int x, int y) {
     detail::Screen& screen = detail::TheScreen();
     std::lock_guard lock(detail::ScreenMutex());
+    detail::ComposeStaleLocked();
     if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return 0;
     const RgbQuad& c = screen.palette[screen.pixels[y * screen.width + x]];
     return Rgb(c.red, c.green, c.blue);
@@ -107,6 +164,7 @@ ColorRef ScreenColor(int x, int y) {
 std::uint8_t ScreenIndex(int x, int y) {
     detail::Screen& screen = detail::TheScreen();
     std::lock_guard lock(detail::ScreenMutex());
+    detail::ComposeStaleLocked();
     if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return 0;
     return screen.pixels[y * screen.width + x];
 }
@@ -117,6 +175,7 @@ void ResetScreen() {
     std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
     detail::DefaultPalette(screen.palette);
     screen.surface.colorStamp = detail::NewColorStamp();
+    screen.stale = Rect{};
 }
 
 }  // namespace plat::testing

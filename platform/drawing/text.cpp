@@ -1,10 +1,12 @@
-// Text in the system font: DejaVu Sans, drawn without smoothing as on the handheld.
+// Text: DejaVu Sans (bold: DejaVu Sans Bold), drawn without smoothing as on the handheld.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 #include "platform/drawing/detail.h"
 
@@ -12,11 +14,16 @@ namespace plat::detail {
 
 namespace {
 
-constexpr int FontPixels = 11;
-const char* const FontPaths[] = {
+constexpr int SystemFontPixels = 11;
+const char* const RegularPaths[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+};
+const char* const BoldPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
 };
 
 std::mutex& TextMutex() {
@@ -24,34 +31,61 @@ std::mutex& TextMutex() {
     return mutex;
 }
 
-// The font, opened on first use; nullptr when no font can be found (text is then skipped
-// after one warning).
-TTF_Font* Font() {
-    static TTF_Font* font = [] {
-        TTF_Font* f = nullptr;
+bool EngineReady() {
+    static bool ready = [] {
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             std::fprintf(stderr, "text: cannot start the font engine: %s\n", TTF_GetError());
-            return f;
+            return false;
         }
-        if (const char* path = std::getenv("BUNDLE_FONT")) f = TTF_OpenFont(path, FontPixels);
-        for (const char* path : FontPaths) {
-            if (f == nullptr) f = TTF_OpenFont(path, FontPixels);
-        }
-        if (f == nullptr) {
-            std::fprintf(stderr, "text: cannot open DejaVu Sans (install fonts-dejavu-core)\n");
-            return f;
-        }
-        TTF_SetFontHinting(f, TTF_HINTING_MONO);
-        return f;
+        return true;
     }();
-    return font;
+    return ready;
+}
+
+TTF_Font* OpenFont(const FontSpec& spec) {
+    TTF_Font* f = nullptr;
+    if (const char* path = std::getenv(spec.bold ? "BUNDLE_BOLD_FONT" : "BUNDLE_FONT")) {
+        f = TTF_OpenFontDPI(path, spec.pixelSize, spec.dpi, spec.dpi);
+    }
+    for (const char* path : spec.bold ? BoldPaths : RegularPaths) {
+        if (f == nullptr) f = TTF_OpenFontDPI(path, spec.pixelSize, spec.dpi, spec.dpi);
+    }
+    if (f == nullptr && spec.bold) {
+        // No bold face installed: the regular one, emboldened.
+        FontSpec regular = spec;
+        regular.bold = false;
+        f = OpenFont(regular);
+        if (f != nullptr) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        return f;
+    }
+    if (f != nullptr) TTF_SetFontHinting(f, TTF_HINTING_MONO);
+    return f;
+}
+
+// Fonts opened on first use and kept; nullptr when none can be found (text is then skipped
+// after one warning). Caller holds TextMutex.
+TTF_Font* Font(const FontSpec& spec) {
+    static auto& fonts = *new std::map<std::tuple<int, int, bool>, TTF_Font*>;
+    if (!EngineReady()) return nullptr;
+    auto key = std::make_tuple(spec.pixelSize, spec.dpi, spec.bold);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    TTF_Font* f = OpenFont(spec);
+    if (f == nullptr) {
+        static bool warned = false;
+        if (!warned)
+            std::fprintf(stderr, "text: cannot open DejaVu Sans (install fonts-dejavu-core)\n");
+        warned = true;
+    }
+    fonts.emplace(key, f);
+    return f;
 }
 
 }  // namespace
 
-bool MeasureText(const std::string& text, int* width, int* height) {
+bool MeasureText(const FontSpec& spec, const std::string& text, int* width, int* height) {
     std::lock_guard lock(TextMutex());
-    TTF_Font* font = Font();
+    TTF_Font* font = Font(spec);
     if (font == nullptr) return false;
     int w = 0;
     int h = TTF_FontHeight(font);
@@ -61,10 +95,35 @@ bool MeasureText(const std::string& text, int* width, int* height) {
     return true;
 }
 
-bool DrawText(const Surface& target, const Rect& clip, int x, int y, const std::string& text,
-              ColorRef textColor, ColorRef backColor, bool opaque, int* width, int* height) {
+bool MeasureText(const std::string& text, int* width, int* height) {
+    return MeasureText(FontSpec{}, text, width, height);
+}
+
+bool FontMetrics(const FontSpec& spec, TextMetric* metrics) {
     std::lock_guard lock(TextMutex());
-    TTF_Font* font = Font();
+    TTF_Font* font = Font(spec);
+    if (font == nullptr) return false;
+    *metrics = TextMetric{};
+    metrics->ascent = TTF_FontAscent(font);
+    metrics->descent = -TTF_FontDescent(font);
+    metrics->height = TTF_FontHeight(font);
+    metrics->externalLeading = std::max(0, TTF_FontLineSkip(font) - metrics->height);
+    metrics->weight = spec.bold ? FW_BOLD : FW_NORMAL;
+    // The average of the letters, as dialog units are measured.
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &w, &h);
+    metrics->aveCharWidth = (w / 26 + 1) / 2;
+    TTF_SizeUTF8(font, "W", &w, &h);
+    metrics->maxCharWidth = w;
+    return true;
+}
+
+bool DrawText(const Surface& target, const Rect& clip, int x, int y, const std::string& text,
+              const FontSpec& spec, ColorRef textColor, ColorRef backColor, bool opaque, int* width,
+              int* height) {
+    std::lock_guard lock(TextMutex());
+    TTF_Font* font = Font(spec);
     if (font == nullptr) return false;
     *width = 0;
     *height = TTF_FontHeight(font);
@@ -92,6 +151,14 @@ bool DrawText(const Surface& target, const Rect& clip, int x, int y, const std::
             } else if (opaque) {
                 out[col] = back;
             }
+        }
+    }
+    if (spec.underline) {
+        int row = y + TTF_FontAscent(font) + 1;
+        if (row >= clip.top && row < clip.bottom) {
+            std::uint8_t* out = target.Row(row);
+            for (int col = left; col < right; ++col)
+                out[col] = fore;
         }
     }
     SDL_UnlockSurface(glyphs);

@@ -19,6 +19,22 @@ namespace plat::detail {
 
 namespace {
 
+// The code points of UTF-8 text; a byte that starts no character stands for itself.
+std::vector<std::uint32_t> CodePoints(const char* text) {
+    std::vector<std::uint32_t> out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+        std::uint32_t c = *p;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra > 0) c &= 0x3F >> extra;
+        ++p;
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
+            c = (c << 6) | (*p & 0x3F);
+        out.push_back(c);
+    }
+    return out;
+}
+
 int VirtualKeyOf(const SDL_Keysym& key) {
     SDL_Keycode k = key.sym;
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
@@ -90,9 +106,11 @@ class SdlPresenter : public Presenter {
             return false;
         }
         Screen& screen = TheScreen();
+        // The handheld's small screen opens at twice its size; the desktop's as it is.
+        const int scale = screen.height <= 300 ? 2 : 1;
         window_ =
             SDL_CreateWindow(Program().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             screen.width * 2, screen.height * 2, SDL_WINDOW_RESIZABLE);
+                             screen.width * scale, screen.height * scale, SDL_WINDOW_RESIZABLE);
         if (window_ == nullptr) {
             *error = SDL_GetError();
             return false;
@@ -161,21 +179,35 @@ class SdlPresenter : public Presenter {
                     return false;
                 }
                 if (vk == 0) return false;
-                KeyEvent(vk, down);
+                KeyEvent(vk, down, true);
                 return true;
             }
+            case SDL_TEXTINPUT:
+                for (std::uint32_t c : CodePoints(e.text.text))
+                    CharEvent(c);
+                return true;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.button != SDL_BUTTON_LEFT) return false;
-                Hwnd target = WindowAt(e.button.x, e.button.y);
-                Rect r;
-                if (target == nullptr || !WindowScreenRect(target, &r)) return false;
-                std::uint32_t message = e.type == SDL_MOUSEBUTTONUP ? WM_LBUTTONUP
-                                        : e.button.clicks >= 2      ? WM_LBUTTONDBLCLK
-                                                                    : WM_LBUTTONDOWN;
-                Lparam where = static_cast<Lparam>(((e.button.y - r.top) & 0xFFFF) << 16 |
-                                                   ((e.button.x - r.left) & 0xFFFF));
-                PostMessage(target, message, 0, where);
+                MouseKind kind = e.type == SDL_MOUSEBUTTONUP ? MouseKind::LeftUp
+                                 : e.button.clicks >= 2      ? MouseKind::LeftDouble
+                                                             : MouseKind::LeftDown;
+                MouseEvent(kind, e.button.x, e.button.y);
+                return true;
+            }
+            case SDL_MOUSEMOTION:
+                MouseEvent(MouseKind::Move, e.motion.x, e.motion.y);
+                return true;
+            case SDL_MOUSEWHEEL: {
+                int x = 0;
+                int y = 0;
+                SDL_GetMouseState(&x, &y);
+                float lx = 0;
+                float ly = 0;
+                SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
+                int turn = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                MouseEvent(MouseKind::Wheel, static_cast<int>(lx), static_cast<int>(ly),
+                           turn * WHEEL_DELTA);
                 return true;
             }
             case SDL_WINDOWEVENT:
@@ -297,16 +329,7 @@ class SdlPresenter : public Presenter {
     bool fullScreen_ = false;
 };
 
-std::atomic<Presenter*> presenter{nullptr};
-
 }  // namespace
-
-Presenter* ThePresenter() {
-    return presenter.load(std::memory_order_acquire);
-}
-void SetPresenter(Presenter* p) {
-    presenter.store(p, std::memory_order_release);
-}
 
 Presenter* CreateSdlPresenter(std::string* error) {
     auto* p = new SdlPresenter;

@@ -20,7 +20,7 @@ inline constexpr const char* PROGRESS_CLASS = "msctls_progress32";
 constexpr std::uint32_t WS_GROUP = 0x00020000;
 constexpr std::uint32_t WS_VSCROLL = 0x00200000;
 constexpr std::uint32_t WS_HSCROLL = 0x00100000;
-constexpr std::uint32_t WS_DLGFRAME = 0x00400000;
+
 constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200;
 constexpr std::uint32_t WS_EX_STATICEDGE = 0x00020000;
 

@@ -15,17 +15,29 @@
 namespace plat::detail {
 
 // ---- windows
+// A class style of our own: windows that stand for the device's shell, which take no
+// single-instance lock.
+constexpr std::uint32_t CS_SHELL = 0x80000000;
 Hwnd ForeignWindow();
+bool IsShellWindow(Hwnd hwnd);
 std::thread::id OwnerOf(Hwnd hwnd);
 // Screen rectangle of the window; false when it is no window.
 bool WindowRectOf(Hwnd hwnd, Rect* rect);
 std::vector<Hwnd> TopLevelWindows();
 Hwnd ActiveWindow();
+Hwnd ActiveWindowLocked();  // caller holds WindowMutex
 void SetActive(Hwnd hwnd, bool active);
+// Activates another window when `leaving` is hidden or goes: its owner, else the highest.
+void ActivateNext(Hwnd leaving);
+// Takes the focus away from the window and its children (up to their top-level window).
+void FocusLeaves(Hwnd hwnd);
+// What a window leaves behind when it goes: focus, capture, activation and timers.
+void ForgetWindow(Hwnd hwnd);
 Hwnd FocusWindow();
 Hicon WindowIcon(Hwnd hwnd);
-// Finds a visible window owned by this thread that has something to paint.
-Hwnd WindowToPaint();
+// Finds a visible window of this thread (within `filter` unless null) that has something to
+// paint; parents come before their children.
+Hwnd WindowToPaint(Hwnd filter);
 // A window under the screen point, topmost first.
 Hwnd WindowAt(int x, int y);
 
@@ -37,13 +49,27 @@ void SetMainThread();
 // Per-thread work to do when GetMessage on the main thread finds nothing to deliver:
 // returns true when it did something.
 void SetIdleHook(std::function<bool()> hook);
+// Work to do when PeekMessage on the main thread finds nothing (a program pumping messages
+// inside long work): returns true when it did something.
+void SetBusyHook(std::function<bool()> hook);
+bool IsMainThread();
 void PostToThread(std::thread::id thread, const Msg& msg);
+void KillTimersOf(Hwnd hwnd);
 
-// ---- keyboard
+// ---- keyboard and mouse
+// lParam bit of key messages whose characters come separately, from the text input.
+constexpr Lparam KeyWithTextInput = 0x01000000;
 void SetKeyState(int vk, bool down);
 // A key event from the user or the script: updates the key state and posts the message
 // to the focused window.
-void KeyEvent(int vk, bool down);
+void KeyEvent(int vk, bool down, bool withTextInput = false);
+// A character typed (a Unicode code point): WM_CHAR to the focused window.
+void CharEvent(std::uint32_t codePoint);
+enum class MouseKind { Move, LeftDown, LeftUp, LeftDouble, Wheel };
+// A mouse event at a screen point, as the presenter or a script makes it: the window under
+// the point (or the capturing one) gets it in client coordinates; a press activates the
+// window, and on a frame works the caption's buttons or moves the window.
+void MouseEvent(MouseKind kind, int x, int y, int wheelDelta = 0);
 
 // ---- single instance: locks held for the life of top-level windows of a class
 void LockWindowClass(Hwnd hwnd, const std::string& className);

@@ -29,7 +29,7 @@ void SetKeyState(int vk, bool down) {
     }
 }
 
-void KeyEvent(int vk, bool down) {
+void KeyEvent(int vk, bool down, bool withTextInput) {
     SetKeyState(vk, down);
     // Window messages carry the generic code for either Shift or Ctrl key.
     int message = vk;
@@ -37,7 +37,14 @@ void KeyEvent(int vk, bool down) {
     if (vk == VK_LCONTROL || vk == VK_RCONTROL) message = VK_CONTROL;
     Hwnd target = FocusWindow();
     if (target == nullptr) return;
-    PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<Wparam>(message), 0);
+    PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<Wparam>(message),
+                withTextInput ? KeyWithTextInput : 0);
+}
+
+void CharEvent(std::uint32_t codePoint) {
+    Hwnd target = FocusWindow();
+    if (target == nullptr) return;
+    PostMessage(target, WM_CHAR, static_cast<Wparam>(codePoint), 0);
 }
 
 }  // namespace detail

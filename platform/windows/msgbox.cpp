@@ -98,8 +98,6 @@ struct BoxState {
     int result = 0;
     bool done = false;
     int lineHeight = 13;
-    std::vector<std::uint8_t> savedPixels;
-    Rect saved;
 };
 
 Rect ButtonRect(const BoxState& s, const Rect& client, std::size_t i) {
@@ -273,16 +271,6 @@ int ShowBox(BoxState& state) {
     where.right = where.left + boxWidth;
     where.bottom = where.top + boxHeight;
 
-    // Keep what the box covers, to put it back when the box goes.
-    {
-        detail::Screen& screen = detail::TheScreen();
-        std::lock_guard lock(detail::ScreenMutex());
-        state.saved = where;
-        for (int y = where.top; y < where.bottom; ++y) {
-            const std::uint8_t* row = screen.pixels.data() + y * screen.width + where.left;
-            state.savedPixels.insert(state.savedPixels.end(), row, row + where.Width());
-        }
-    }
     Hwnd previous = GetActiveWindow();
     Hwnd box = CreateWindowEx(0, BoxClass, state.caption, WS_POPUP, where.left, where.top, boxWidth,
                               boxHeight, nullptr, 0, nullptr, &state);
@@ -302,17 +290,6 @@ int ShowBox(BoxState& state) {
         DispatchMessage(&msg);
     }
     DestroyWindow(box);
-    {
-        detail::Screen& screen = detail::TheScreen();
-        std::lock_guard lock(detail::ScreenMutex());
-        std::size_t k = 0;
-        for (int y = state.saved.top; y < state.saved.bottom; ++y) {
-            std::copy_n(state.savedPixels.data() + k, state.saved.Width(),
-                        screen.pixels.data() + y * screen.width + state.saved.left);
-            k += state.saved.Width();
-        }
-    }
-    detail::MarkScreenDirty();
     if (previous != nullptr && IsWindow(previous)) detail::SetActive(previous, true);
     if (quit) {
         PostQuitMessage(quitCode);

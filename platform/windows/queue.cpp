@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include <atomic>
 #include "platform/core/system.h"
 #include "platform/windows/detail.h"
 #include "platform/windows/window_objects.h"
@@ -20,6 +21,11 @@ struct SentMessage {
     bool done = false;
 };
 
+struct Posted {
+    Msg msg;
+    std::uint64_t seq = 0;
+};
+
 struct Timer {
     Hwnd hwnd = nullptr;
     std::uintptr_t id = 0;
@@ -32,7 +38,8 @@ struct ThreadQueue {
     std::condition_variable wake;
     std::condition_variable replies;
     bool woken = false;
-    std::deque<Msg> posted;
+    std::deque<Posted> posted;
+    std::uint64_t nextSeq = 1;
     std::deque<SentMessage*> sent;
     bool quit = false;
     int quitCode = 0;
@@ -64,6 +71,36 @@ ThreadQueue& Current() {
 
 std::thread::id mainThread;
 std::function<bool()> idleHook;
+std::function<bool()> busyHook;
+std::atomic<detail::Presenter*> presenter{nullptr};
+
+// A message passes the filter of GetMessage and PeekMessage.
+struct Filter {
+    Hwnd hwnd = nullptr;
+    std::uint32_t min = 0;
+    std::uint32_t max = 0;
+
+    bool Passes(const Msg& msg) const {
+        if (msg.message == WM_QUIT) return true;
+        if (min != 0 || max != 0) {
+            if (msg.message < min || msg.message > max) return false;
+        }
+        if (hwnd == nullptr) return true;
+        if (hwnd == reinterpret_cast<Hwnd>(static_cast<std::intptr_t>(-1))) {
+            return msg.hwnd == nullptr;
+        }
+        std::lock_guard lock(detail::WindowMutex());
+        WindowObj* w = detail::Lookup(msg.hwnd);
+        return w != nullptr && detail::IsDescendant(w, hwnd);
+    }
+    bool Trivial() const { return hwnd == nullptr && min == 0 && max == 0; }
+    bool TakesPaint() const {
+        return (min == 0 && max == 0) || (WM_PAINT >= min && WM_PAINT <= max);
+    }
+    bool TakesTimer() const {
+        return (min == 0 && max == 0) || (WM_TIMER >= min && WM_TIMER <= max);
+    }
+};
 
 bool Due(std::uint32_t now, std::uint32_t due) {
     return static_cast<std::int32_t>(now - due) >= 0;
@@ -73,8 +110,9 @@ Lresult CallProc(const Msg& msg) {
     WndProc proc = nullptr;
     {
         std::lock_guard lock(detail::WindowMutex());
-        if (msg.hwnd == nullptr || msg.hwnd->foreign || !detail::Alive(msg.hwnd)) return 0;
-        proc = msg.hwnd->proc;
+        WindowObj* w = detail::Lookup(msg.hwnd);
+        if (w == nullptr) return 0;
+        proc = w->proc;
     }
     return proc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
@@ -97,33 +135,67 @@ void ReplyToSent(ThreadQueue& q) {
     }
 }
 
-// The next message for this thread, without waiting.
-bool TakeMessage(ThreadQueue& q, Msg* out, bool remove) {
+// The next message for this thread that passes the filter, without waiting.
+bool TakeMessage(ThreadQueue& q, Msg* out, bool remove, const Filter& filter) {
     ReplyToSent(q);
-    {
+    if (filter.Trivial()) {
         std::lock_guard lock(q.mutex);
         if (!q.posted.empty()) {
-            *out = q.posted.front();
+            *out = q.posted.front().msg;
             if (remove) q.posted.pop_front();
             return true;
         }
+    } else {
+        // The filter looks at windows: decide on a copy, without the queue's lock.
+        std::vector<Posted> waiting;
+        {
+            std::lock_guard lock(q.mutex);
+            waiting.assign(q.posted.begin(), q.posted.end());
+        }
+        for (const Posted& p : waiting) {
+            if (!filter.Passes(p.msg)) continue;
+            std::lock_guard lock(q.mutex);
+            auto found = std::find_if(q.posted.begin(), q.posted.end(),
+                                      [&](const Posted& m) { return m.seq == p.seq; });
+            if (found == q.posted.end()) continue;
+            *out = found->msg;
+            if (remove) q.posted.erase(found);
+            return true;
+        }
+    }
+    {
+        std::lock_guard lock(q.mutex);
         if (q.quit) {
             *out = Msg{nullptr, WM_QUIT, static_cast<Wparam>(q.quitCode), 0};
             if (remove) q.quit = false;
             return true;
         }
     }
-    if (Hwnd paint = detail::WindowToPaint()) {
-        *out = Msg{paint, WM_PAINT, 0, 0};
-        return true;
-    }
-    std::lock_guard lock(q.mutex);
-    std::uint32_t now = GetTickCount();
-    for (Timer& t : q.timers) {
-        if (Due(now, t.due)) {
-            *out = Msg{t.hwnd, WM_TIMER, t.id, 0};
-            if (remove) t.due = now + t.period;
+    if (filter.TakesPaint()) {
+        if (Hwnd paint = detail::WindowToPaint(filter.hwnd)) {
+            *out = Msg{paint, WM_PAINT, 0, 0};
             return true;
+        }
+    }
+    if (!filter.TakesTimer()) return false;
+    std::vector<Timer> due;
+    {
+        std::lock_guard lock(q.mutex);
+        std::uint32_t now = GetTickCount();
+        for (Timer& t : q.timers) {
+            if (Due(now, t.due)) due.push_back(t);
+        }
+    }
+    for (const Timer& t : due) {
+        Msg timer{t.hwnd, WM_TIMER, t.id, 0};
+        if (!filter.Passes(timer)) continue;
+        std::lock_guard lock(q.mutex);
+        for (Timer& live : q.timers) {
+            if (live.hwnd == t.hwnd && live.id == t.id && Due(GetTickCount(), live.due)) {
+                *out = timer;
+                if (remove) live.due = GetTickCount() + live.period;
+                return true;
+            }
         }
     }
     return false;
@@ -145,9 +217,9 @@ std::uint32_t UntilNextTimer(ThreadQueue& q) {
 void WaitForWork(ThreadQueue& q) {
     std::uint32_t limit = UntilNextTimer(q);
     bool main = std::this_thread::get_id() == mainThread;
-    detail::Presenter* presenter = main ? detail::ThePresenter() : nullptr;
-    if (presenter != nullptr) {
-        presenter->Wait(limit == 0 || limit > 16 ? 16 : limit);
+    detail::Presenter* shown = main ? detail::ThePresenter() : nullptr;
+    if (shown != nullptr) {
+        shown->Wait(limit == 0 || limit > 16 ? 16 : limit);
         return;
     }
     std::unique_lock lock(q.mutex);
@@ -162,36 +234,51 @@ void WaitForWork(ThreadQueue& q) {
 
 }  // namespace
 
-bool GetMessage(Msg* msg, Hwnd, std::uint32_t, std::uint32_t) {
+bool GetMessage(Msg* msg, Hwnd hwnd, std::uint32_t filterMin, std::uint32_t filterMax) {
     ThreadQueue& q = Current();
     bool main = std::this_thread::get_id() == mainThread;
+    Filter filter{hwnd, filterMin, filterMax};
     for (;;) {
         if (main) {
-            if (detail::Presenter* presenter = detail::ThePresenter()) presenter->Pump();
+            if (detail::Presenter* p = detail::ThePresenter()) p->Pump();
         }
-        if (TakeMessage(q, msg, true)) return msg->message != WM_QUIT;
+        if (TakeMessage(q, msg, true, filter)) return msg->message != WM_QUIT;
         if (main && idleHook && idleHook()) continue;
         WaitForWork(q);
     }
 }
 
-bool PeekMessage(Msg* msg, Hwnd, std::uint32_t, std::uint32_t, std::uint32_t remove) {
+bool PeekMessage(Msg* msg, Hwnd hwnd, std::uint32_t filterMin, std::uint32_t filterMax,
+                 std::uint32_t remove) {
     ThreadQueue& q = Current();
-    if (std::this_thread::get_id() == mainThread) {
-        if (detail::Presenter* presenter = detail::ThePresenter()) presenter->Pump();
+    bool main = std::this_thread::get_id() == mainThread;
+    if (main) {
+        if (detail::Presenter* p = detail::ThePresenter()) p->Pump();
     }
-    return TakeMessage(q, msg, (remove & PM_REMOVE) != 0);
+    Filter filter{hwnd, filterMin, filterMax};
+    if (TakeMessage(q, msg, (remove & PM_REMOVE) != 0, filter)) return true;
+    // Nothing waits: work that pumps messages is where a held script command comes in.
+    if (main && busyHook && busyHook()) {
+        return TakeMessage(q, msg, (remove & PM_REMOVE) != 0, filter);
+    }
+    return false;
 }
 
 bool TranslateMessage(const Msg* msg) {
     if (msg == nullptr || msg->message != WM_KEYDOWN) return false;
     int vk = static_cast<int>(msg->wParam);
+    // Keys typed in a window bring their characters separately (WM_CHAR from the text input);
+    // only the control keys are translated for them.
+    bool typed = (msg->lParam & detail::KeyWithTextInput) != 0;
     bool shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
     int ch = 0;
-    if (vk >= 'A' && vk <= 'Z') {
+    if (vk == VK_RETURN || vk == VK_BACK || vk == VK_ESCAPE || vk == VK_TAB) {
+        ch = vk;
+    } else if (typed) {
+        return false;
+    } else if (vk >= 'A' && vk <= 'Z') {
         ch = shift ? vk : vk - 'A' + 'a';
-    } else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE || vk == VK_RETURN || vk == VK_BACK ||
-               vk == VK_ESCAPE || vk == VK_TAB) {
+    } else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE) {
         ch = vk;
     }
     if (ch == 0) return false;
@@ -208,13 +295,14 @@ bool PostMessage(Hwnd hwnd, std::uint32_t message, Wparam wParam, Lparam lParam)
     if (hwnd == nullptr) {
         owner = std::this_thread::get_id();
     } else {
+        if (hwnd == detail::ForeignWindow()) return true;  // another program's: not ours to reach
         std::lock_guard lock(detail::WindowMutex());
-        if (hwnd->foreign) return true;  // another program's window: not ours to reach
-        if (!detail::Alive(hwnd)) {
+        WindowObj* w = detail::Lookup(hwnd);
+        if (w == nullptr) {
             SetLastError(ERROR_INVALID_HANDLE);
             return false;
         }
-        owner = hwnd->owner;
+        owner = w->thread;
     }
     detail::PostToThread(owner, Msg{hwnd, message, wParam, lParam});
     return true;
@@ -224,8 +312,9 @@ Lresult SendMessage(Hwnd hwnd, std::uint32_t message, Wparam wParam, Lparam lPar
     std::thread::id owner;
     {
         std::lock_guard lock(detail::WindowMutex());
-        if (hwnd == nullptr || hwnd->foreign || !detail::Alive(hwnd)) return 0;
-        owner = hwnd->owner;
+        WindowObj* w = detail::Lookup(hwnd);
+        if (w == nullptr) return 0;
+        owner = w->thread;
     }
     Msg msg{hwnd, message, wParam, lParam};
     if (owner == std::this_thread::get_id()) return CallProc(msg);
@@ -286,7 +375,7 @@ void PostToThread(std::thread::id thread, const Msg& msg) {
     std::shared_ptr<ThreadQueue> q = QueueOf(thread);
     {
         std::lock_guard lock(q->mutex);
-        q->posted.push_back(msg);
+        q->posted.push_back(Posted{msg, q->nextSeq++});
         q->woken = true;
         q->wake.notify_all();
     }
@@ -302,7 +391,7 @@ void WakeThread(std::thread::id thread) {
         q->wake.notify_all();
     }
     if (thread == mainThread) {
-        if (Presenter* presenter = ThePresenter()) presenter->Wake();
+        if (Presenter* p = ThePresenter()) p->Wake();
     }
 }
 
@@ -313,7 +402,7 @@ void WakeMainThread() {
         q->woken = true;
         q->wake.notify_all();
     }
-    if (Presenter* presenter = ThePresenter()) presenter->Wake();
+    if (Presenter* p = ThePresenter()) p->Wake();
 }
 
 void SetMainThread() {
@@ -321,6 +410,32 @@ void SetMainThread() {
 }
 void SetIdleHook(std::function<bool()> hook) {
     idleHook = std::move(hook);
+}
+
+void SetBusyHook(std::function<bool()> hook) {
+    busyHook = std::move(hook);
+}
+
+bool IsMainThread() {
+    return std::this_thread::get_id() == mainThread;
+}
+
+void KillTimersOf(Hwnd hwnd) {
+    std::lock_guard lock(QueuesMutex());
+    for (auto& [thread, q] : Queues()) {
+        std::lock_guard queueLock(q->mutex);
+        q->timers.erase(std::remove_if(q->timers.begin(), q->timers.end(),
+                                       [&](const Timer& t) { return t.hwnd == hwnd; }),
+                        q->timers.end());
+    }
+}
+
+Presenter* ThePresenter() {
+    return presenter.load(std::memory_order_acquire);
+}
+
+void SetPresenter(Presenter* p) {
+    presenter.store(p, std::memory_order_release);
 }
 
 }  // namespace detail

@@ -44,15 +44,22 @@ void LockWindowClass(Hwnd hwnd, const std::string& className) {
         return;
     }
     std::lock_guard lock(WindowMutex());
-    hwnd->lockFd = fd;
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr) {
+        ::close(fd);
+        return;
+    }
+    w->lockFd = fd;
 }
 
 void UnlockWindowClass(Hwnd hwnd) {
     int fd;
     {
         std::lock_guard lock(WindowMutex());
-        fd = hwnd->lockFd;
-        hwnd->lockFd = -1;
+        WindowObj* w = Lookup(hwnd);
+        if (w == nullptr) return;
+        fd = w->lockFd;
+        w->lockFd = -1;
     }
     if (fd >= 0) ::close(fd);
 }

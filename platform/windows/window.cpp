@@ -1,3 +1,4 @@
+// Windows: classes, creation and destruction, placement, text and state.
 #include "platform/windows/window.h"
 
 #include <algorithm>
@@ -10,49 +11,10 @@
 
 namespace plat {
 
-namespace detail {
-
-std::mutex& WindowMutex() {
-    static auto& mutex = *new std::mutex;  // outlives every thread
-    return mutex;
-}
-
-std::vector<WindowObj*>& AllWindows() {
-    static auto& windows = *new std::vector<WindowObj*>;  // outlives every thread
-    return windows;
-}
-
-std::vector<Hwnd>& ZOrder() {
-    static auto& order = *new std::vector<Hwnd>;  // outlives every thread
-    return order;
-}
-
-bool Alive(Hwnd hwnd) {
-    if (hwnd == nullptr) return false;
-    if (hwnd == ForeignWindow()) return true;
-    auto& all = AllWindows();
-    return std::find(all.begin(), all.end(), hwnd) != all.end() && hwnd->alive;
-}
-
-Hwnd ForeignWindow() {
-    static WindowObj foreign = [] {
-        WindowObj w;
-        w.foreign = true;
-        return w;
-    }();
-    return &foreign;
-}
-
-}  // namespace detail
-
 namespace {
 
-using detail::Alive;
+using detail::Lookup;
 using detail::WindowMutex;
-
-struct ClassInfo {
-    WndClass wc;
-};
 
 std::string Lower(const std::string& text) {
     std::string out = text;
@@ -61,58 +23,35 @@ std::string Lower(const std::string& text) {
     return out;
 }
 
-std::map<std::string, ClassInfo>& Classes() {
-    static auto& classes = *new std::map<std::string, ClassInfo>;  // outlives every thread
+std::map<std::string, WndClass>& Classes() {
+    static auto& classes = *new std::map<std::string, WndClass>;  // outlives every thread
     return classes;
 }
 
-Hwnd activeWindow = nullptr;
-Hwnd focusWindow = nullptr;
-
-bool Usable(Hwnd hwnd) {
-    return hwnd != nullptr && !hwnd->foreign && Alive(hwnd);
+Rect Intersect(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
 }
 
-Rect ClientRectOf(const WindowObj* w) {
-    return Rect{0, 0, w->rect.Width(), w->rect.Height()};
+// Static texts and group boxes let clicks through to the window beneath, as on the originals.
+bool TransparentToMouse(const WindowObj* w) {
+    const std::string name = Lower(w->className);
+    return name == "static" || (name == "button" && (w->style & 0x0F) == 0x07);
 }
 
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-// Marks the window's whole client area for painting; caller holds WindowMutex.
-void InvalidateLocked(WindowObj* w, bool erase) {
-    w->update = ClientRectOf(w);
-    w->hasUpdate = true;
-    w->erase = w->erase || erase;
-}
-
-void MoveToTop(Hwnd hwnd) {
-    auto& order = detail::ZOrder();
-    order.erase(std::remove(order.begin(), order.end(), hwnd), order.end());
-    // Topmost windows stay above the others.
-    auto pos = order.begin();
-    if (!hwnd->topmost) {
-        while (pos != order.end() && (*pos)->topmost)
-            ++pos;
-    }
-    order.insert(pos, hwnd);
+bool HasFrame(const WindowObj* w) {
+    return w->parent == nullptr && (w->style & (WS_CAPTION | WS_DLGFRAME | 0x0080)) != 0;
 }
 
 }  // namespace
 
 bool RegisterClass(const WndClass& wc) {
-    detail::SetWindowRectHook(detail::WindowRectOf);
     if (wc.className.empty() || wc.wndProc == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
     std::lock_guard lock(WindowMutex());
-    auto [it, inserted] = Classes().emplace(Lower(wc.className), ClassInfo{wc});
+    auto [it, inserted] = Classes().emplace(Lower(wc.className), wc);
     if (!inserted) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return false;
@@ -124,7 +63,10 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, const std::string& className, const s
                     std::uint32_t style, int x, int y, int width, int height, Hwnd parent,
                     std::intptr_t menuOrId, Hinstance instance, void* param) {
     auto* w = new WindowObj;
+    Hwnd hwnd = nullptr;
+    bool lockClass = false;
     {
+        std::lock_guard screenLock(detail::ScreenMutex());
         std::lock_guard lock(WindowMutex());
         auto it = Classes().find(Lower(className));
         if (it == Classes().end()) {
@@ -132,41 +74,54 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, const std::string& className, const s
             SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
-        if (parent != nullptr && !Alive(parent)) {
+        WindowObj* parentObj = Lookup(parent);
+        if (parent != nullptr && parentObj == nullptr) {
             delete w;
             SetLastError(ERROR_INVALID_HANDLE);
             return nullptr;
         }
-        const WndClass& wc = it->second.wc;
+        const WndClass& wc = it->second;
         w->className = wc.className;
         w->proc = wc.wndProc;
         w->classStyle = wc.style;
         w->background = wc.background;
+        w->shellClass = (wc.style & detail::CS_SHELL) != 0;
         w->text = title;
         w->style = style;
         w->exStyle = exStyle;
-        w->parent = (style & WS_CHILD) != 0 ? parent : nullptr;
-        w->id = menuOrId;
-        w->owner = std::this_thread::get_id();
-        detail::Screen& screen = detail::TheScreen();
-        int originX = 0;
-        int originY = 0;
-        if (w->parent != nullptr) {
-            originX = w->parent->rect.left;
-            originY = w->parent->rect.top;
+        w->topmost = (exStyle & WS_EX_TOPMOST) != 0;
+        const bool child = (style & WS_CHILD) != 0;
+        if (child && parentObj == nullptr) {
+            delete w;
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
         }
+        // A top-level window's "parent" is its owner; an owned window's owner is the
+        // top-level window of the one given.
+        if (child) {
+            w->parent = parent;
+        } else if (parentObj != nullptr) {
+            w->owner = detail::TopLevelOf(parentObj)->handle;
+        }
+        w->id = child ? menuOrId : 0;
+        w->thread = std::this_thread::get_id();
+        detail::Screen& screen = detail::TheScreen();
         if (x == CW_USEDEFAULT) x = y = 0;
         if (width == CW_USEDEFAULT) {
-            width = w->parent != nullptr ? 0 : screen.width;
-            height = w->parent != nullptr ? 0 : screen.height;
+            width = child ? 0 : screen.width;
+            height = child ? 0 : screen.height;
         }
-        w->rect = Rect{originX + x, originY + y, originX + x + width, originY + y + height};
-        w->visible = (style & WS_VISIBLE) != 0;
-        if (w->visible) InvalidateLocked(w, true);
-        detail::AllWindows().push_back(w);
-        if (w->parent == nullptr) MoveToTop(w);
+        w->rect = Rect{x, y, x + width, y + height};
+        hwnd = detail::AddWindow(w);
+        if (child) {
+            parentObj->children.push_back(hwnd);
+        } else {
+            detail::SizeSurface(w);
+            detail::BringToTop(w);
+        }
+        lockClass = !child && !w->shellClass;
     }
-    if (w->parent == nullptr) detail::LockWindowClass(w, className);
+    if (lockClass) detail::LockWindowClass(hwnd, className);
     CreateStruct cs;
     cs.createParams = param;
     cs.instance = instance;
@@ -177,42 +132,82 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, const std::string& className, const s
     cs.cy = height;
     cs.style = style;
     cs.exStyle = exStyle;
-    if (w->proc(w, WM_CREATE, 0, reinterpret_cast<Lparam>(&cs)) == -1) {
-        DestroyWindow(w);
+    WndProc proc = w->proc;
+    if (proc(hwnd, WM_CREATE, 0, reinterpret_cast<Lparam>(&cs)) == -1) {
+        DestroyWindow(hwnd);
         return nullptr;
     }
-    return w;
+    if ((style & WS_VISIBLE) != 0) {
+        bool stillThere;
+        {
+            std::lock_guard lock(WindowMutex());
+            WindowObj* made = Lookup(hwnd);
+            stillThere = made != nullptr;
+            if (made != nullptr) made->style &= ~WS_VISIBLE;
+        }
+        if (!stillThere) return nullptr;
+        ShowWindow(hwnd, (style & WS_CHILD) != 0 ? SW_SHOWNA : SW_SHOW);
+    }
+    return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
 bool DestroyWindow(Hwnd hwnd) {
+    std::vector<Hwnd> owned;
+    {
+        std::lock_guard lock(WindowMutex());
+        WindowObj* w = Lookup(hwnd);
+        if (w == nullptr || w->destroying || w->thread != std::this_thread::get_id()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return false;
+        }
+        w->destroying = true;
+        for (WindowObj* other : detail::LiveWindows()) {
+            if (other->owner == hwnd) owned.push_back(other->handle);
+        }
+    }
+    ShowWindow(hwnd, SW_HIDE);
+    for (Hwnd o : owned)
+        DestroyWindow(o);
+    WndProc proc;
+    {
+        std::lock_guard lock(WindowMutex());
+        WindowObj* w = Lookup(hwnd);
+        if (w == nullptr) return true;
+        proc = w->proc;
+    }
+    proc(hwnd, WM_DESTROY, 0, 0);
     std::vector<Hwnd> children;
     {
         std::lock_guard lock(WindowMutex());
-        if (!Usable(hwnd)) return false;
-        for (WindowObj* w : detail::AllWindows()) {
-            if (w->alive && w->parent == hwnd) children.push_back(w);
+        if (WindowObj* w = Lookup(hwnd)) children = w->children;
+    }
+    for (Hwnd child : children) {
+        {
+            std::lock_guard lock(WindowMutex());
+            if (WindowObj* c = Lookup(child)) c->destroying = false;
         }
-    }
-    for (Hwnd child : children)
         DestroyWindow(child);
-    hwnd->proc(hwnd, WM_DESTROY, 0, 0);
-    {
-        std::lock_guard lock(WindowMutex());
-        hwnd->alive = false;
-        hwnd->visible = false;
-        hwnd->hasUpdate = false;
-        auto& order = detail::ZOrder();
-        order.erase(std::remove(order.begin(), order.end(), hwnd), order.end());
-        if (focusWindow == hwnd) focusWindow = nullptr;
-        if (activeWindow == hwnd) activeWindow = nullptr;
     }
+    detail::ForgetWindow(hwnd);
     detail::UnlockWindowClass(hwnd);
+    {
+        std::lock_guard screenLock(detail::ScreenMutex());
+        std::lock_guard lock(WindowMutex());
+        WindowObj* w = Lookup(hwnd);
+        if (w == nullptr) return true;
+        if (WindowObj* p = Lookup(w->parent)) {
+            p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd),
+                              p->children.end());
+        }
+        detail::FreeWindow(w);
+    }
     return true;
 }
 
 bool IsWindow(Hwnd hwnd) {
+    if (hwnd == detail::ForeignWindow()) return true;
     std::lock_guard lock(WindowMutex());
-    return Alive(hwnd);
+    return Lookup(hwnd) != nullptr;
 }
 
 Lresult DefWindowProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
@@ -231,9 +226,10 @@ Lresult DefWindowProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam
             Rect client;
             {
                 std::lock_guard lock(WindowMutex());
-                if (!Usable(hwnd)) return 0;
-                brush = hwnd->background;
-                client = ClientRectOf(hwnd);
+                WindowObj* w = Lookup(hwnd);
+                if (w == nullptr) return 0;
+                brush = w->background;
+                client = detail::ClientRectOf(w);
             }
             if (brush == nullptr) return 0;
             FillRect(reinterpret_cast<Hdc>(wParam), &client, brush);
@@ -241,18 +237,60 @@ Lresult DefWindowProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam
         }
         case WM_SETICON: {
             std::lock_guard lock(WindowMutex());
-            if (!Usable(hwnd)) return 0;
-            Hicon& slot = wParam == ICON_SMALL ? hwnd->smallIcon : hwnd->bigIcon;
+            WindowObj* w = Lookup(hwnd);
+            if (w == nullptr) return 0;
+            Hicon& slot = wParam == ICON_SMALL ? w->smallIcon : w->bigIcon;
             Hicon previous = slot;
             slot = reinterpret_cast<Hicon>(lParam);
             return reinterpret_cast<Lresult>(previous);
         }
         case WM_SETTEXT: {
-            std::lock_guard lock(WindowMutex());
-            if (!Usable(hwnd) || lParam == 0) return 0;
-            hwnd->text = reinterpret_cast<const char*>(lParam);
+            bool frame;
+            {
+                std::lock_guard lock(WindowMutex());
+                WindowObj* w = Lookup(hwnd);
+                if (w == nullptr || lParam == 0) return 0;
+                w->text = reinterpret_cast<const char*>(lParam);
+                frame = HasFrame(w) && w->visible;
+            }
+            if (frame) detail::DrawFrame(hwnd);
             return 1;
         }
+        case WM_GETTEXTLENGTH: {
+            std::lock_guard lock(WindowMutex());
+            WindowObj* w = Lookup(hwnd);
+            return w != nullptr ? static_cast<Lresult>(w->text.size()) : 0;
+        }
+        case WM_SETFONT: {
+            {
+                std::lock_guard lock(WindowMutex());
+                WindowObj* w = Lookup(hwnd);
+                if (w == nullptr) return 0;
+                w->font = reinterpret_cast<Hfont>(wParam);
+            }
+            if (lParam != 0) InvalidateRect(hwnd, nullptr, true);
+            return 0;
+        }
+        case WM_GETFONT: {
+            std::lock_guard lock(WindowMutex());
+            WindowObj* w = Lookup(hwnd);
+            return w != nullptr ? reinterpret_cast<Lresult>(w->font) : 0;
+        }
+        case WM_MOUSEWHEEL: {
+            Hwnd parent;
+            {
+                std::lock_guard lock(WindowMutex());
+                WindowObj* w = Lookup(hwnd);
+                parent = w != nullptr ? w->parent : nullptr;
+            }
+            return parent != nullptr ? SendMessage(parent, msg, wParam, lParam) : 0;
+        }
+        case WM_ACTIVATE:
+            if (LoWord(wParam) != WA_INACTIVE) {
+                Hwnd focus = GetFocus();
+                if (focus == nullptr || !IsChild(hwnd, focus)) SetFocus(hwnd);
+            }
+            return 0;
         default:
             return 0;
     }
@@ -262,9 +300,11 @@ Hwnd FindWindow(const std::string& className, const std::string& title) {
     {
         std::lock_guard lock(WindowMutex());
         std::string wanted = Lower(className);
-        for (Hwnd w : detail::ZOrder()) {
-            if (w->alive && Lower(w->className) == wanted && (title.empty() || w->text == title)) {
-                return w;
+        for (Hwnd h : detail::ZOrder()) {
+            WindowObj* w = Lookup(h);
+            if (w != nullptr && !w->destroying && Lower(w->className) == wanted &&
+                (title.empty() || w->text == title)) {
+                return h;
             }
         }
     }
@@ -273,82 +313,198 @@ Hwnd FindWindow(const std::string& className, const std::string& title) {
 }
 
 bool ShowWindow(Hwnd hwnd, int cmd) {
-    bool activate = false;
     bool wasVisible;
+    bool activate = false;
+    bool frame = false;
+    bool hideActive = false;
     {
+        std::lock_guard screenLock(detail::ScreenMutex());
         std::lock_guard lock(WindowMutex());
-        if (!Usable(hwnd)) return false;
-        wasVisible = hwnd->visible;
+        WindowObj* w = Lookup(hwnd);
+        if (w == nullptr) return false;
+        wasVisible = w->visible;
+        const bool topLevel = w->parent == nullptr;
         if (cmd == SW_HIDE) {
-            hwnd->visible = false;
+            if (!wasVisible) return false;
+            w->visible = false;
+            Rect area = detail::ScreenRectOf(w);
+            if (topLevel) {
+                detail::InvalidateScreenArea(area, hwnd);
+            } else if (WindowObj* p = Lookup(w->parent)) {
+                Rect client = detail::ClientScreenRectOf(p);
+                detail::InvalidateLocked(p,
+                                         Rect{area.left - client.left, area.top - client.top,
+                                              area.right - client.left, area.bottom - client.top},
+                                         true);
+                detail::MarkScreenStale(area);
+            }
+            hideActive = topLevel && detail::ActiveWindowLocked() == hwnd;
         } else {
-            hwnd->visible = true;
-            if (!wasVisible) InvalidateLocked(hwnd, true);
-            activate = hwnd->parent == nullptr && activeWindow != hwnd;
+            if (!wasVisible) {
+                w->visible = true;
+                detail::InvalidateLocked(w, detail::ClientRectOf(w), true);
+                detail::MarkScreenStale(detail::ScreenRectOf(w));
+                frame = HasFrame(w);
+            }
+            activate = topLevel && cmd != SW_SHOWNA && w->enabled &&
+                       (w->exStyle & WS_EX_NOACTIVATE) == 0 && detail::ActiveWindowLocked() != hwnd;
         }
+        detail::WakeThread(w->thread);
     }
-    if (cmd != SW_HIDE) detail::MarkScreenDirty();
+    if (frame) detail::DrawFrame(hwnd);
+    if (hideActive) detail::ActivateNext(hwnd);
+    if (cmd == SW_HIDE) detail::FocusLeaves(hwnd);
     if (activate) detail::SetActive(hwnd, true);
     return wasVisible;
 }
 
 bool SetWindowPos(Hwnd hwnd, Hwnd insertAfter, int x, int y, int cx, int cy, std::uint32_t flags) {
-    std::lock_guard lock(WindowMutex());
-    if (!Usable(hwnd)) return false;
-    Rect old = hwnd->rect;
-    Rect next = old;
-    if ((flags & SWP_NOMOVE) == 0) {
-        int originX = hwnd->parent != nullptr ? hwnd->parent->rect.left : 0;
-        int originY = hwnd->parent != nullptr ? hwnd->parent->rect.top : 0;
-        next.left = originX + x;
-        next.top = originY + y;
-        next.right = next.left + old.Width();
-        next.bottom = next.top + old.Height();
-    }
-    if ((flags & SWP_NOSIZE) == 0) {
-        next.right = next.left + cx;
-        next.bottom = next.top + cy;
-    }
-    bool moved = next.left != old.left || next.top != old.top || next.right != old.right ||
-                 next.bottom != old.bottom;
-    hwnd->rect = next;
-    if ((flags & SWP_NOZORDER) == 0 && hwnd->parent == nullptr) {
-        if (insertAfter == HWND_TOPMOST) {
-            hwnd->topmost = true;
-        } else if (insertAfter == HWND_NOTOPMOST) {
-            hwnd->topmost = false;
+    bool frame = false;
+    bool sized = false;
+    bool show = false;
+    bool hide = false;
+    {
+        std::lock_guard screenLock(detail::ScreenMutex());
+        std::lock_guard lock(WindowMutex());
+        WindowObj* w = Lookup(hwnd);
+        if (w == nullptr) return false;
+        const bool topLevel = w->parent == nullptr;
+        Rect oldScreen = detail::ScreenRectOf(w);
+        Rect next = w->rect;
+        if ((flags & SWP_NOMOVE) == 0) {
+            next = Rect{x, y, x + w->rect.Width(), y + w->rect.Height()};
         }
-        MoveToTop(hwnd);
+        if ((flags & SWP_NOSIZE) == 0) {
+            next.right = next.left + std::max(0, cx);
+            next.bottom = next.top + std::max(0, cy);
+        }
+        const bool moved = next.left != w->rect.left || next.top != w->rect.top;
+        sized = next.Width() != w->rect.Width() || next.Height() != w->rect.Height();
+        w->rect = next;
+        if (topLevel) detail::SizeSurface(w);
+        bool raised = false;
+        if ((flags & SWP_NOZORDER) == 0 && topLevel) {
+            if (insertAfter == HWND_TOPMOST) {
+                w->topmost = true;
+            } else if (insertAfter == HWND_NOTOPMOST) {
+                w->topmost = false;
+            }
+            detail::BringToTop(w);
+            raised = true;
+        }
+        show = (flags & SWP_SHOWWINDOW) != 0 && !w->visible;
+        hide = (flags & SWP_HIDEWINDOW) != 0 && w->visible;
+        if (w->visible && (moved || sized)) {
+            // What the window left uncovered is painted again by those beneath.
+            if (topLevel) {
+                detail::InvalidateScreenArea(oldScreen, hwnd);
+            } else if (WindowObj* p = Lookup(w->parent)) {
+                Rect client = detail::ClientScreenRectOf(p);
+                detail::InvalidateLocked(
+                    p,
+                    Rect{oldScreen.left - client.left, oldScreen.top - client.top,
+                         oldScreen.right - client.left, oldScreen.bottom - client.top},
+                    true);
+                detail::MarkScreenStale(oldScreen);
+            }
+        }
+        if (w->visible && (sized || (moved && !topLevel))) {
+            detail::InvalidateLocked(w, detail::ClientRectOf(w), true);
+            frame = HasFrame(w);
+        }
+        if (w->visible && (moved || sized || raised)) {
+            detail::MarkScreenStale(detail::ScreenRectOf(w));
+        }
+        detail::WakeThread(w->thread);
     }
-    if ((flags & SWP_SHOWWINDOW) != 0 && !hwnd->visible) {
-        hwnd->visible = true;
-        moved = true;
+    if (frame) detail::DrawFrame(hwnd);
+    if (sized) {
+        Rect client;
+        GetClientRect(hwnd, &client);
+        SendMessage(hwnd, WM_SIZE, 0, MakeLparam(client.Width(), client.Height()));
     }
-    if ((flags & SWP_HIDEWINDOW) != 0) hwnd->visible = false;
-    if (moved && hwnd->visible) {
-        InvalidateLocked(hwnd, true);
-        detail::WakeThread(hwnd->owner);
-    }
+    if (show) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) != 0 ? SW_SHOWNA : SW_SHOW);
+    if (hide) ShowWindow(hwnd, SW_HIDE);
     return true;
 }
 
 bool IsWindowVisible(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
-    return Usable(hwnd) && hwnd->visible;
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr && detail::ReallyVisible(w);
 }
 
 bool GetWindowRect(Hwnd hwnd, Rect* rect) {
     std::lock_guard lock(WindowMutex());
-    if (!Usable(hwnd) || rect == nullptr) return false;
-    *rect = hwnd->rect;
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr || rect == nullptr) return false;
+    *rect = detail::ScreenRectOf(w);
     return true;
 }
 
 bool GetClientRect(Hwnd hwnd, Rect* rect) {
     std::lock_guard lock(WindowMutex());
-    if (!Usable(hwnd) || rect == nullptr) return false;
-    *rect = ClientRectOf(hwnd);
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr || rect == nullptr) return false;
+    *rect = detail::ClientRectOf(w);
     return true;
+}
+
+bool AdjustWindowRectEx(Rect* rect, std::uint32_t style, bool, std::uint32_t exStyle) {
+    if (rect == nullptr) return false;
+    Rect in = detail::FrameInsets(style, exStyle, (style & WS_CHILD) != 0);
+    rect->left -= in.left;
+    rect->top -= in.top;
+    rect->right += in.right;
+    rect->bottom += in.bottom;
+    return true;
+}
+
+bool ClientToScreen(Hwnd hwnd, Point* point) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr || point == nullptr) return false;
+    Rect c = detail::ClientScreenRectOf(w);
+    point->x += c.left;
+    point->y += c.top;
+    return true;
+}
+
+bool ScreenToClient(Hwnd hwnd, Point* point) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr || point == nullptr) return false;
+    Rect c = detail::ClientScreenRectOf(w);
+    point->x -= c.left;
+    point->y -= c.top;
+    return true;
+}
+
+std::uint32_t GetWindowStyle(Hwnd hwnd) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr) return 0;
+    return w->style | (w->visible ? WS_VISIBLE : 0) | (w->enabled ? 0 : WS_DISABLED);
+}
+
+void SetWindowStyle(Hwnd hwnd, std::uint32_t style) {
+    std::lock_guard lock(WindowMutex());
+    if (WindowObj* w = Lookup(hwnd)) {
+        w->style = (w->style & (WS_CHILD | WS_POPUP)) |
+                   (style & ~(WS_CHILD | WS_POPUP | WS_VISIBLE | WS_DISABLED));
+    }
+}
+
+std::uint32_t GetWindowExStyle(Hwnd hwnd) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr ? w->exStyle : 0;
+}
+
+std::string GetClassName(Hwnd hwnd) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr ? w->className : std::string();
 }
 
 bool SetWindowText(Hwnd hwnd, const std::string& text) {
@@ -358,143 +514,74 @@ bool SetWindowText(Hwnd hwnd, const std::string& text) {
 
 std::string GetWindowText(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
-    if (!Usable(hwnd)) return {};
-    return hwnd->text;
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr ? w->text : std::string();
 }
 
 Hwnd GetParent(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
-    return Usable(hwnd) ? hwnd->parent : nullptr;
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr) return nullptr;
+    return w->parent != nullptr ? w->parent : w->owner;
+}
+
+bool IsChild(Hwnd parent, Hwnd hwnd) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr || hwnd == parent) return false;
+    return detail::IsDescendant(w, parent);
 }
 
 Hwnd GetDlgItem(Hwnd dialog, int id) {
     std::lock_guard lock(WindowMutex());
-    if (!Usable(dialog)) return nullptr;
-    for (WindowObj* w : detail::AllWindows()) {
-        if (w->alive && w->parent == dialog && w->id == id) return w;
+    WindowObj* d = Lookup(dialog);
+    if (d == nullptr) return nullptr;
+    for (Hwnd h : d->children) {
+        WindowObj* c = Lookup(h);
+        if (c != nullptr && c->id == id) return h;
     }
     return nullptr;
 }
 
 int GetDlgCtrlID(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
-    return Usable(hwnd) ? static_cast<int>(hwnd->id) : 0;
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr ? static_cast<int>(w->id) : 0;
 }
 
 bool EnableWindow(Hwnd hwnd, bool enable) {
-    std::lock_guard lock(WindowMutex());
-    if (!Usable(hwnd)) return false;
-    bool wasDisabled = !hwnd->enabled;
-    hwnd->enabled = enable;
+    bool wasDisabled;
+    bool changed;
+    {
+        std::lock_guard lock(WindowMutex());
+        WindowObj* w = Lookup(hwnd);
+        if (w == nullptr) return false;
+        wasDisabled = !w->enabled;
+        changed = w->enabled != enable;
+        w->enabled = enable;
+    }
+    if (changed) {
+        if (!enable) detail::FocusLeaves(hwnd);
+        SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
+    }
     return wasDisabled;
 }
 
 bool IsWindowEnabled(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
-    return Usable(hwnd) && hwnd->enabled;
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr && w->enabled;
 }
 
 void SetWindowUserData(Hwnd hwnd, void* data) {
     std::lock_guard lock(WindowMutex());
-    if (Usable(hwnd)) hwnd->userData = data;
+    if (WindowObj* w = Lookup(hwnd)) w->userData = data;
 }
 
 void* GetWindowUserData(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
-    return Usable(hwnd) ? hwnd->userData : nullptr;
-}
-
-Hwnd GetForegroundWindow() {
-    std::lock_guard lock(WindowMutex());
-    return activeWindow;
-}
-
-bool SetForegroundWindow(Hwnd hwnd) {
-    if (!IsWindow(hwnd) || hwnd->foreign) return false;
-    detail::SetActive(hwnd, true);
-    return true;
-}
-
-Hwnd GetActiveWindow() {
-    return GetForegroundWindow();
-}
-
-Hwnd GetFocus() {
-    std::lock_guard lock(WindowMutex());
-    return focusWindow;
-}
-
-Hwnd SetFocus(Hwnd hwnd) {
-    Hwnd previous;
-    {
-        std::lock_guard lock(WindowMutex());
-        if (hwnd != nullptr && !Usable(hwnd)) return nullptr;
-        previous = focusWindow;
-        focusWindow = hwnd;
-    }
-    if (previous != nullptr && previous != hwnd && IsWindow(previous)) {
-        SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<Wparam>(hwnd), 0);
-    }
-    if (hwnd != nullptr && previous != hwnd) {
-        SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<Wparam>(previous), 0);
-    }
-    return previous;
-}
-
-bool InvalidateRect(Hwnd hwnd, const Rect* rect, bool erase) {
-    std::thread::id owner;
-    {
-        std::lock_guard lock(WindowMutex());
-        if (!Usable(hwnd)) return false;
-        Rect area = rect != nullptr ? *rect : ClientRectOf(hwnd);
-        hwnd->update = hwnd->hasUpdate ? Union(hwnd->update, area) : area;
-        hwnd->hasUpdate = true;
-        hwnd->erase = hwnd->erase || erase;
-        owner = hwnd->owner;
-    }
-    detail::WakeThread(owner);
-    return true;
-}
-
-bool ValidateRect(Hwnd hwnd, const Rect*) {
-    std::lock_guard lock(WindowMutex());
-    if (!Usable(hwnd)) return false;
-    hwnd->hasUpdate = false;
-    hwnd->erase = false;
-    return true;
-}
-
-bool UpdateWindow(Hwnd hwnd) {
-    bool paint;
-    {
-        std::lock_guard lock(WindowMutex());
-        if (!Usable(hwnd)) return false;
-        paint = hwnd->hasUpdate && hwnd->visible;
-    }
-    if (paint) SendMessage(hwnd, WM_PAINT, 0, 0);
-    return true;
-}
-
-Hdc BeginPaint(Hwnd hwnd, PaintStruct* ps) {
-    bool erase;
-    {
-        std::lock_guard lock(WindowMutex());
-        if (!Usable(hwnd) || ps == nullptr) return nullptr;
-        ps->paint = hwnd->hasUpdate ? hwnd->update : Rect{};
-        erase = hwnd->erase;
-        hwnd->hasUpdate = false;
-        hwnd->erase = false;
-    }
-    ps->hdc = GetDC(hwnd);
-    ps->erase =
-        erase && SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<Wparam>(ps->hdc), 0) == 0;
-    return ps->hdc;
-}
-
-bool EndPaint(Hwnd hwnd, const PaintStruct* ps) {
-    if (ps == nullptr) return false;
-    ReleaseDC(hwnd, ps->hdc);
-    return true;
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr ? w->userData : nullptr;
 }
 
 int GetSystemMetrics(int index) {
@@ -511,95 +598,74 @@ int GetSystemMetrics(int index) {
 
 namespace detail {
 
+Hwnd ForeignWindow() {
+    return reinterpret_cast<Hwnd>(static_cast<std::uintptr_t>(0x10));
+}
+
 std::thread::id OwnerOf(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
-    return Usable(hwnd) ? hwnd->owner : std::thread::id();
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr ? w->thread : std::thread::id();
 }
 
 bool WindowRectOf(Hwnd hwnd, Rect* rect) {
     std::lock_guard lock(WindowMutex());
-    if (!Usable(hwnd)) return false;
-    *rect = hwnd->rect;
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr) return false;
+    *rect = ScreenRectOf(w);
     return true;
 }
 
 std::vector<Hwnd> TopLevelWindows() {
     std::lock_guard lock(WindowMutex());
     std::vector<Hwnd> out;
-    for (Hwnd w : ZOrder()) {
-        if (w->alive && w->owner == std::this_thread::get_id()) out.push_back(w);
+    for (Hwnd h : ZOrder()) {
+        WindowObj* w = Lookup(h);
+        if (w != nullptr && !w->destroying && w->thread == std::this_thread::get_id()) {
+            out.push_back(h);
+        }
     }
     return out;
 }
 
-Hwnd ActiveWindow() {
-    std::lock_guard lock(WindowMutex());
-    return activeWindow;
-}
-
-void SetActive(Hwnd hwnd, bool active) {
-    Hwnd previous = nullptr;
-    {
-        std::lock_guard lock(WindowMutex());
-        if (!Usable(hwnd)) return;
-        if (active) {
-            if (activeWindow == hwnd) return;
-            previous = activeWindow;
-            activeWindow = hwnd;
-            focusWindow = hwnd;
-        } else if (activeWindow == hwnd) {
-            activeWindow = nullptr;
-        } else {
-            return;
-        }
-    }
-    if (previous != nullptr && IsWindow(previous)) {
-        SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<Lparam>(hwnd));
-    }
-    SendMessage(hwnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
-}
-
-Hwnd FocusWindow() {
-    std::lock_guard lock(WindowMutex());
-    return focusWindow != nullptr ? focusWindow : activeWindow;
-}
-
 Hicon WindowIcon(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
-    if (!Usable(hwnd)) return nullptr;
-    return hwnd->smallIcon != nullptr ? hwnd->smallIcon : hwnd->bigIcon;
+    WindowObj* w = Lookup(hwnd);
+    if (w == nullptr) return nullptr;
+    return w->smallIcon != nullptr ? w->smallIcon : w->bigIcon;
 }
 
-Hwnd WindowToPaint() {
+bool IsShellWindow(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
-    auto self = std::this_thread::get_id();
-    for (WindowObj* w : AllWindows()) {
-        if (w->alive && w->visible && w->hasUpdate && w->owner == self) return w;
-    }
-    return nullptr;
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr && w->shellClass;
 }
 
 Hwnd WindowAt(int x, int y) {
     std::lock_guard lock(WindowMutex());
-    for (Hwnd top : ZOrder()) {
-        if (!top->alive || !top->visible) continue;
-        const Rect& r = top->rect;
+    for (Hwnd h : ZOrder()) {
+        WindowObj* top = Lookup(h);
+        if (top == nullptr || !top->visible) continue;
+        Rect r = ScreenRectOf(top);
         if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
-        // The deepest visible child under the point.
-        Hwnd hit = top;
-        bool descended = true;
-        while (descended) {
+        // The deepest visible child under the point, the last made on top.
+        WindowObj* hit = top;
+        for (bool descended = true; descended;) {
             descended = false;
-            for (WindowObj* w : AllWindows()) {
-                if (w->alive && w->visible && w->parent == hit && x >= w->rect.left &&
-                    x < w->rect.right && y >= w->rect.top && y < w->rect.bottom) {
-                    hit = w;
+            for (auto it = hit->children.rbegin(); it != hit->children.rend(); ++it) {
+                WindowObj* c = Lookup(*it);
+                if (c == nullptr || !c->visible || TransparentToMouse(c)) continue;
+                Rect cr = ScreenRectOf(c);
+                Rect visible = Intersect(cr, ClientScreenRectOf(hit));
+                if (x >= visible.left && x < visible.right && y >= visible.top &&
+                    y < visible.bottom) {
+                    hit = c;
                     descended = true;
                     break;
                 }
             }
         }
-        return hit;
+        return hit->handle;
     }
     return nullptr;
 }

@@ -23,26 +23,75 @@ constexpr std::uint32_t WM_SIZE = 0x0005;
 constexpr std::uint32_t WM_ACTIVATE = 0x0006;
 constexpr std::uint32_t WM_SETFOCUS = 0x0007;
 constexpr std::uint32_t WM_KILLFOCUS = 0x0008;
+constexpr std::uint32_t WM_ENABLE = 0x000A;
 constexpr std::uint32_t WM_SETTEXT = 0x000C;
 constexpr std::uint32_t WM_GETTEXT = 0x000D;
+constexpr std::uint32_t WM_GETTEXTLENGTH = 0x000E;
 constexpr std::uint32_t WM_PAINT = 0x000F;
 constexpr std::uint32_t WM_CLOSE = 0x0010;
 constexpr std::uint32_t WM_QUIT = 0x0012;
 constexpr std::uint32_t WM_ERASEBKGND = 0x0014;
 constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;
+constexpr std::uint32_t WM_CANCELMODE = 0x001F;
+constexpr std::uint32_t WM_SETFONT = 0x0030;
+constexpr std::uint32_t WM_GETFONT = 0x0031;
 constexpr std::uint32_t WM_SETICON = 0x0080;
+constexpr std::uint32_t WM_GETDLGCODE = 0x0087;
 constexpr std::uint32_t WM_KEYDOWN = 0x0100;
 constexpr std::uint32_t WM_KEYUP = 0x0101;
 constexpr std::uint32_t WM_CHAR = 0x0102;
 constexpr std::uint32_t WM_INITDIALOG = 0x0110;
 constexpr std::uint32_t WM_COMMAND = 0x0111;
 constexpr std::uint32_t WM_TIMER = 0x0113;
+constexpr std::uint32_t WM_VSCROLL = 0x0115;
 constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
 constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
 constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
+constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
+constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
 constexpr std::uint32_t WM_HELP = 0x0053;
 constexpr std::uint32_t WM_USER = 0x0400;
+
+// Mouse messages carry client coordinates in lParam: x in the low word, y in the high word,
+// each a signed 16-bit number (a captured mouse can be left of or above the window).
+constexpr int XOfLparam(Lparam lParam) {
+    return static_cast<std::int16_t>(lParam & 0xFFFF);
+}
+constexpr int YOfLparam(Lparam lParam) {
+    return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+}
+constexpr Lparam MakeLparam(int low, int high) {
+    return static_cast<Lparam>((static_cast<std::uint32_t>(high) & 0xFFFF) << 16 |
+                               (static_cast<std::uint32_t>(low) & 0xFFFF));
+}
+// WM_MOUSEWHEEL: the wheel's turn in the high word of wParam, 120 a notch, positive away
+// from the user.
+constexpr int WHEEL_DELTA = 120;
+
+// WM_VSCROLL low word.
+constexpr int SB_LINEUP = 0;
+constexpr int SB_LINEDOWN = 1;
+constexpr int SB_PAGEUP = 2;
+constexpr int SB_PAGEDOWN = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_TOP = 6;
+constexpr int SB_BOTTOM = 7;
+
+// WM_GETDLGCODE results.
+constexpr Lresult DLGC_WANTARROWS = 0x0001;
+constexpr Lresult DLGC_WANTTAB = 0x0002;
+constexpr Lresult DLGC_WANTALLKEYS = 0x0004;
+constexpr Lresult DLGC_HASSETSEL = 0x0008;
+constexpr Lresult DLGC_DEFPUSHBUTTON = 0x0010;
+constexpr Lresult DLGC_UNDEFPUSHBUTTON = 0x0020;
+constexpr Lresult DLGC_RADIOBUTTON = 0x0040;
+constexpr Lresult DLGC_WANTCHARS = 0x0080;
+constexpr Lresult DLGC_STATIC = 0x0100;
+constexpr Lresult DLGC_BUTTON = 0x2000;
 
 // WM_ACTIVATE low word.
 constexpr std::uint16_t WA_INACTIVE = 0;
@@ -66,6 +115,11 @@ constexpr int VK_LEFT = 37;
 constexpr int VK_UP = 38;
 constexpr int VK_RIGHT = 39;
 constexpr int VK_DOWN = 40;
+constexpr int VK_PRIOR = 33;
+constexpr int VK_NEXT = 34;
+constexpr int VK_END = 35;
+constexpr int VK_HOME = 36;
+constexpr int VK_DELETE = 46;
 constexpr int VK_F1 = 112;
 constexpr int VK_F11 = 122;
 constexpr int VK_F12 = 123;
@@ -89,8 +143,13 @@ constexpr std::uint32_t WS_CLIPSIBLINGS = 0x04000000;
 constexpr std::uint32_t WS_CLIPCHILDREN = 0x02000000;
 constexpr std::uint32_t WS_CAPTION = 0x00C00000;
 constexpr std::uint32_t WS_BORDER = 0x00800000;
+constexpr std::uint32_t WS_DLGFRAME = 0x00400000;
 constexpr std::uint32_t WS_SYSMENU = 0x00080000;
 constexpr std::uint32_t WS_TABSTOP = 0x00010000;
+// Extended styles.
+constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;
+constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080;  // never activated by a click
+constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
@@ -98,6 +157,7 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
+constexpr int SW_SHOWNA = 8;
 
 // SetWindowPos.
 inline const Hwnd HWND_TOP = nullptr;
@@ -156,15 +216,20 @@ struct PaintStruct {
 };
 
 // Registers a window class. False (ERROR_CLASS_ALREADY_EXISTS) if the name is taken.
+// Top-level windows of a class hold its single-instance lock (see FindWindow).
 bool RegisterClass(const WndClass& wc);
 
 // Creates a window; WM_CREATE runs inside this call (lParam: the CreateStruct). Returns
 // nullptr when the class is unknown or WM_CREATE returned -1. CW_USEDEFAULT gives the
-// whole screen for a top-level window.
+// whole screen for a top-level window. With WS_CHILD, `parent` is the parent and the position
+// is in its client area; without it, `parent` is the owner (the window stays above it) and
+// the position is on the screen.
 Hwnd CreateWindowEx(std::uint32_t exStyle, const std::string& className, const std::string& title,
                     std::uint32_t style, int x, int y, int width, int height, Hwnd parent,
                     std::intptr_t menuOrId, Hinstance instance, void* param);
-// Sends WM_DESTROY to the window (and its children first), then forgets it.
+// Hides the window, destroys the windows it owns, sends WM_DESTROY to it and then to its
+// children, and frees it: the handle is no window any more (a handle is never reused for
+// another window). Only the thread that made the window can destroy it.
 bool DestroyWindow(Hwnd hwnd);
 bool IsWindow(Hwnd hwnd);
 Lresult DefWindowProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam);
@@ -181,7 +246,17 @@ bool GetWindowRect(Hwnd hwnd, Rect* rect);
 bool GetClientRect(Hwnd hwnd, Rect* rect);
 bool SetWindowText(Hwnd hwnd, const std::string& text);
 std::string GetWindowText(Hwnd hwnd);
+// The parent of a child window, the owner of a top-level one.
 Hwnd GetParent(Hwnd hwnd);
+bool IsChild(Hwnd parent, Hwnd hwnd);
+// The size of the window whose client area is *rect (in and out).
+bool AdjustWindowRectEx(Rect* rect, std::uint32_t style, bool menu, std::uint32_t exStyle);
+bool ClientToScreen(Hwnd hwnd, Point* point);
+bool ScreenToClient(Hwnd hwnd, Point* point);
+std::uint32_t GetWindowStyle(Hwnd hwnd);
+void SetWindowStyle(Hwnd hwnd, std::uint32_t style);
+std::uint32_t GetWindowExStyle(Hwnd hwnd);
+std::string GetClassName(Hwnd hwnd);
 Hwnd GetDlgItem(Hwnd dialog, int id);
 int GetDlgCtrlID(Hwnd hwnd);
 bool EnableWindow(Hwnd hwnd, bool enable);
@@ -195,6 +270,10 @@ bool SetForegroundWindow(Hwnd hwnd);
 Hwnd GetActiveWindow();
 Hwnd GetFocus();
 Hwnd SetFocus(Hwnd hwnd);
+// Mouse messages go to the capturing window, wherever the mouse is, until it is released.
+Hwnd SetCapture(Hwnd hwnd);
+bool ReleaseCapture();
+Hwnd GetCapture();
 
 // Paint cycle. InvalidateRect may be called from any thread; a null rect means the whole
 // client area. UpdateWindow sends WM_PAINT at once if the window has an update region.
@@ -205,7 +284,10 @@ bool UpdateWindow(Hwnd hwnd);
 Hdc BeginPaint(Hwnd hwnd, PaintStruct* ps);
 bool EndPaint(Hwnd hwnd, const PaintStruct* ps);
 
-// Messages.
+// Messages. A filter window takes its own messages and those of its children (null: every
+// message of the thread); a range filterMin..filterMax (both 0: every message) keeps the
+// others waiting. Messages sent from other threads are answered whatever the filter, and
+// WM_QUIT always passes. GetMessage returns false for WM_QUIT.
 bool GetMessage(Msg* msg, Hwnd hwnd, std::uint32_t filterMin, std::uint32_t filterMax);
 bool PeekMessage(Msg* msg, Hwnd hwnd, std::uint32_t filterMin, std::uint32_t filterMax,
                  std::uint32_t remove);
