@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/drawing/dib.h"
 #include "platform/drawing/gdi_objects.h"
 
 namespace plat {
@@ -600,6 +601,36 @@ int GetDeviceCaps(Hdc, int index) {
         default:
             return 0;
     }
+}
+
+bool DrawIcon(Hdc hdc, int x, int y, Hicon icon) {
+    if (icon == nullptr || icon->kind != GdiObj::Kind::Icon) return false;
+    detail::DecodedDib dib;
+    if (!detail::DecodeDib(icon->iconData, icon->iconSize, &dib, nullptr) || dib.rgb.size() > 0) {
+        return false;
+    }
+    MaybeLock lock(NeedsScreenLock(hdc));
+    Target target;
+    if (!Resolve(hdc, &target)) return false;
+    std::uint8_t map[256] = {};
+    for (std::size_t i = 0; i < dib.colors.size(); ++i) {
+        const RgbQuad& c = dib.colors[i];
+        map[i] = detail::NearestIndex(target.surface, Rgb(c.red, c.green, c.blue));
+    }
+    const int left = x + target.originX;
+    const int top = y + target.originY;
+    Rect area = Intersect(Rect{left, top, left + dib.width, top + dib.height}, target.clip);
+    for (int row = area.top; row < area.bottom; ++row) {
+        std::uint8_t* out = target.surface.Row(row);
+        const std::uint8_t* in =
+            dib.indices.data() + static_cast<std::size_t>(row - top) * dib.width;
+        for (int col = area.left; col < area.right; ++col) {
+            std::uint8_t index = in[col - left];
+            if (index != 0) out[col] = map[index];
+        }
+    }
+    Drew(target, area);
+    return true;
 }
 
 namespace detail {

@@ -193,6 +193,23 @@ constexpr int LOGPIXELSY = 90;
 int GetDeviceCaps(Hdc hdc, int index);
 
 // An icon of the program's resources (RT_GROUP_ICON or RT_ICON); nullptr when there is none.
+// Icons are 8-bit packed bitmaps whose colour 0 is transparent.
+// With no instance, the system's icons IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK.
 Hicon LoadIcon(Hinstance instance, ResName name);
+constexpr int IDI_HAND = 32513;
+constexpr int IDI_QUESTION = 32514;
+constexpr int IDI_EXCLAMATION = 32515;
+constexpr int IDI_ASTERISK = 32516;
+Hicon StockIcon(int id);
+// Draws the icon with its top-left corner at (x, y), its transparent pixels left alone.
+bool DrawIcon(Hdc hdc, int x, int y, Hicon icon);
+// The icon's size; false for no icon.
+bool GetIconSize(Hicon icon, int* width, int* height);
+bool DestroyIcon(Hicon icon);
+
+// A bitmap of the program's resources (RT_BITMAP: a packed bitmap of 1, 2, 4, 8 or 24 bits per
+// pixel) as an 8-bit bitmap to select into a memory context; nullptr when there is none or it
+// cannot be read. Delete it with DeleteObject.
+Hbitmap LoadBitmap(Hinstance instance, ResName name);
 
 }  // namespace plat

@@ -20,6 +20,18 @@ namespace plat::detail {
 constexpr std::uint32_t CS_SHELL = 0x80000000;
 Hwnd ForeignWindow();
 bool IsShellWindow(Hwnd hwnd);
+// The state a control or the dialog manager keeps with a window (not the program's).
+void* ControlData(Hwnd hwnd);
+void SetControlData(Hwnd hwnd, void* data);
+void* DialogData(Hwnd hwnd);
+// ShowWindow(SW_HIDE) was the last call of ShowWindow on the window.
+bool HiddenByCall(Hwnd hwnd);
+// The children of a window, bottom (first made) to top.
+std::vector<Hwnd> ChildrenOf(Hwnd hwnd);
+// The screen less the shell's taskbar: where dialogs are centred.
+Rect WorkArea();
+void SetWorkArea(const Rect& area);
+void SetDialogData(Hwnd hwnd, void* data);
 std::thread::id OwnerOf(Hwnd hwnd);
 // Screen rectangle of the window; false when it is no window.
 bool WindowRectOf(Hwnd hwnd, Rect* rect);

@@ -1,14 +1,16 @@
+// Message boxes: dialogs made on the spot, run modally like any other. In scripted and headless
+// runs the box is answered by the script's prepared answer, or takes its default button.
 #include "platform/windows/msgbox.h"
 
 #include <algorithm>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 #include "platform/core/testing.h"
+#include "platform/core/transcript.h"
 #include "platform/drawing/gdi.h"
 #include "platform/windows/detail.h"
-#include "platform/windows/window.h"
+#include "platform/windows/dialog.h"
 
 namespace plat {
 
@@ -22,8 +24,8 @@ struct Button {
 
 const Button Ok{"ok", "OK", IDOK};
 const Button Cancel{"cancel", "Cancel", IDCANCEL};
-const Button Yes{"yes", "Yes", IDYES};
-const Button No{"no", "No", IDNO};
+const Button Yes{"yes", "&Yes", IDYES};
+const Button No{"no", "&No", IDNO};
 
 std::vector<Button> ButtonsOf(std::uint32_t type, const char** set) {
     switch (type & 0xF) {
@@ -42,7 +44,7 @@ std::vector<Button> ButtonsOf(std::uint32_t type, const char** set) {
     }
 }
 
-const char* IconOf(std::uint32_t type) {
+const char* IconNameOf(std::uint32_t type) {
     switch (type & 0xF0) {
         case MB_ICONERROR:
             return "error";
@@ -54,6 +56,21 @@ const char* IconOf(std::uint32_t type) {
             return "information";
         default:
             return nullptr;
+    }
+}
+
+int IconIdOf(std::uint32_t type) {
+    switch (type & 0xF0) {
+        case MB_ICONERROR:
+            return IDI_HAND;
+        case MB_ICONQUESTION:
+            return IDI_QUESTION;
+        case MB_ICONWARNING:
+            return IDI_EXCLAMATION;
+        case MB_ICONINFORMATION:
+            return IDI_ASTERISK;
+        default:
+            return 0;
     }
 }
 
@@ -82,276 +99,157 @@ bool TakeAnswer(std::string* answer) {
     return true;
 }
 
-// ---- the box on screen, for interactive runs
-
-constexpr int ButtonWidth = 64;
-constexpr int ButtonHeight = 20;
-constexpr int CaptionHeight = 16;
-constexpr int Margin = 10;
-
-struct BoxState {
-    std::string caption;
-    std::vector<std::string> lines;
+struct Box {
     std::vector<Button> buttons;
-    const char* icon = nullptr;
-    std::size_t focus = 0;
-    int result = 0;
-    bool done = false;
-    int lineHeight = 13;
+    std::size_t defaultIndex = 0;
+    int answer = 0;  // a button to press at once (scripted runs), 0 for the user
+    int iconId = 0;
 };
 
-Rect ButtonRect(const BoxState& s, const Rect& client, std::size_t i) {
-    int count = static_cast<int>(s.buttons.size());
-    int total = count * ButtonWidth + (count - 1) * 8;
-    int left = (client.Width() - total) / 2 + static_cast<int>(i) * (ButtonWidth + 8);
-    int top = client.bottom - Margin - ButtonHeight;
-    return Rect{left, top, left + ButtonWidth, top + ButtonHeight};
+bool HasButton(const Box& box, int id) {
+    return std::any_of(box.buttons.begin(), box.buttons.end(),
+                       [id](const Button& b) { return b.result == id; });
 }
 
-void Frame(Hdc dc, const Rect& r, Hbrush brush) {
-    Rect edges[4] = {{r.left, r.top, r.right, r.top + 1},
-                     {r.left, r.bottom - 1, r.right, r.bottom},
-                     {r.left, r.top, r.left + 1, r.bottom},
-                     {r.right - 1, r.top, r.right, r.bottom}};
-    for (const Rect& e : edges)
-        FillRect(dc, &e, brush);
-}
-
-void PaintBox(Hwnd hwnd, BoxState& s) {
-    PaintStruct ps;
-    BeginPaint(hwnd, &ps);
-    Hdc dc = ps.hdc;
-    Rect client;
-    GetClientRect(hwnd, &client);
-    Hbrush face = CreateSolidBrush(Rgb(218, 218, 170));
-    Hbrush title = CreateSolidBrush(Rgb(0, 0, 170));
-    FillRect(dc, &client, face);
-    Frame(dc, client, static_cast<Hbrush>(GetStockObject(BLACK_BRUSH)));
-    Rect bar{1, 1, client.right - 1, CaptionHeight};
-    FillRect(dc, &bar, title);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, Rgb(255, 255, 255));
-    ExtTextOut(dc, 4, 2, 0, nullptr, s.caption);
-    SetTextColor(dc, Rgb(0, 0, 0));
-    int textLeft = Margin;
-    if (s.icon != nullptr) {
-        Rect mark{Margin, CaptionHeight + Margin, Margin + 24, CaptionHeight + Margin + 24};
-        Hbrush markBrush = CreateSolidBrush(std::string(s.icon) == "error"     ? Rgb(255, 0, 0)
-                                            : std::string(s.icon) == "warning" ? Rgb(255, 218, 0)
-                                                                               : Rgb(0, 72, 255));
-        FillRect(dc, &mark, markBrush);
-        Frame(dc, mark, static_cast<Hbrush>(GetStockObject(BLACK_BRUSH)));
-        DeleteObject(markBrush);
-        const char* glyph = std::string(s.icon) == "question"      ? "?"
-                            : std::string(s.icon) == "information" ? "i"
-                                                                   : "!";
-        ExtTextOut(dc, mark.left + 10, mark.top + 5, 0, nullptr, glyph);
-        textLeft += 32;
-    }
-    int y = CaptionHeight + Margin;
-    for (const std::string& line : s.lines) {
-        ExtTextOut(dc, textLeft, y, 0, nullptr, line);
-        y += s.lineHeight;
-    }
-    for (std::size_t i = 0; i < s.buttons.size(); ++i) {
-        Rect b = ButtonRect(s, client, i);
-        Frame(dc, b, static_cast<Hbrush>(GetStockObject(BLACK_BRUSH)));
-        if (i == s.focus) {
-            Rect inner{b.left + 1, b.top + 1, b.right - 1, b.bottom - 1};
-            Frame(dc, inner, static_cast<Hbrush>(GetStockObject(BLACK_BRUSH)));
-        }
-        int w = 0;
-        int h = 0;
-        GetTextExtent(dc, s.buttons[i].label, &w, &h);
-        ExtTextOut(dc, b.left + (ButtonWidth - w) / 2, b.top + (ButtonHeight - h) / 2, 0, nullptr,
-                   s.buttons[i].label);
-    }
-    DeleteObject(face);
-    DeleteObject(title);
-    EndPaint(hwnd, &ps);
-}
-
-void Choose(Hwnd hwnd, BoxState& s, std::size_t i) {
-    s.result = s.buttons[i].result;
-    s.done = true;
-    InvalidateRect(hwnd, nullptr, false);
-}
-
-Lresult BoxProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
-    auto* s = static_cast<BoxState*>(GetWindowUserData(hwnd));
-    if (s == nullptr) {
-        if (msg == WM_CREATE) {
-            auto* cs = reinterpret_cast<CreateStruct*>(lParam);
-            SetWindowUserData(hwnd, cs->createParams);
-        }
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+std::intptr_t BoxProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
     switch (msg) {
-        case WM_PAINT:
-            PaintBox(hwnd, *s);
+        case WM_INITDIALOG: {
+            auto* box = reinterpret_cast<Box*>(lParam);
+            SetWindowUserData(hwnd, box);
+            if (box->iconId != 0) {
+                SendDlgItemMessage(hwnd, 20, STM_SETICON,
+                                   reinterpret_cast<Wparam>(LoadIcon(nullptr, box->iconId)), 0);
+            }
+            SetFocus(GetDlgItem(hwnd, box->buttons[box->defaultIndex].result));
+            if (box->answer != 0)
+                PostMessage(hwnd, WM_COMMAND, static_cast<Wparam>(box->answer), 0);
             return 0;
-        case WM_ERASEBKGND:
+        }
+        case WM_COMMAND: {
+            auto* box = static_cast<Box*>(GetWindowUserData(hwnd));
+            int id = LoWord(wParam);
+            if (box == nullptr) return 1;
+            if (HasButton(*box, id)) {
+                EndDialog(hwnd, id);
+            } else if (id == IDCANCEL && box->buttons.size() == 1) {
+                // Esc and the close box answer a box that has only OK.
+                EndDialog(hwnd, box->buttons.front().result);
+            }
             return 1;
-        case WM_KEYDOWN:
-            switch (static_cast<int>(wParam)) {
-                case VK_RETURN:
-                case VK_SPACE:
-                    Choose(hwnd, *s, s->focus);
-                    break;
-                case VK_ESCAPE:
-                    for (std::size_t i = 0; i < s->buttons.size(); ++i) {
-                        if (s->buttons[i].result == IDCANCEL || s->buttons.size() == 1) {
-                            Choose(hwnd, *s, i);
-                        }
-                    }
-                    break;
-                case VK_LEFT:
-                    s->focus = (s->focus + s->buttons.size() - 1) % s->buttons.size();
-                    InvalidateRect(hwnd, nullptr, false);
-                    break;
-                case VK_RIGHT:
-                case VK_TAB:
-                    s->focus = (s->focus + 1) % s->buttons.size();
-                    InvalidateRect(hwnd, nullptr, false);
-                    break;
-                default:
-                    break;
-            }
-            return 0;
-        case WM_LBUTTONDOWN: {
-            Rect client;
-            GetClientRect(hwnd, &client);
-            int x = static_cast<int>(LoWord(static_cast<std::uintptr_t>(lParam)));
-            int y = static_cast<int>(HiWord(static_cast<std::uintptr_t>(lParam)));
-            for (std::size_t i = 0; i < s->buttons.size(); ++i) {
-                Rect b = ButtonRect(*s, client, i);
-                if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) Choose(hwnd, *s, i);
-            }
-            return 0;
         }
-        case WM_CLOSE:
-            return 0;
         default:
-            return DefWindowProc(hwnd, msg, wParam, lParam);
+            return 0;
     }
 }
 
-const char* const BoxClass = "#MessageBox";
+int Ceil(int value, int numerator, int denominator) {
+    return (value * numerator + denominator - 1) / denominator;
+}
 
-int ShowBox(BoxState& state) {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        WndClass wc;
-        wc.wndProc = BoxProc;
-        wc.className = BoxClass;
-        RegisterClass(wc);
-    });
-    int width = 0;
-    int lineHeight = 13;
-    for (const std::string& line : state.lines) {
-        int w = 0;
-        detail::MeasureText(line, &w, &lineHeight);
-        width = std::max(width, w);
-    }
+int Show(Hwnd owner, const std::string& text, const std::string& caption, std::uint32_t type,
+         Box& box) {
+    // Measure the text in the dialog font, then lay the box out in dialog units.
+    Hdc dc = GetDC(nullptr);
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    Rect textRect{0, 0, std::max(200, screenWidth * 2 / 3), 0};
+    DrawText(dc, text, &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     int captionWidth = 0;
-    detail::MeasureText(state.caption, &captionWidth, nullptr);
-    state.lineHeight = lineHeight;
-    int iconSpace = state.icon != nullptr ? 32 : 0;
-    int boxWidth =
-        std::max({width + iconSpace + 2 * Margin, captionWidth + 16,
-                  static_cast<int>(state.buttons.size()) * (ButtonWidth + 8) + 2 * Margin});
-    int textHeight =
-        std::max(static_cast<int>(state.lines.size()) * lineHeight, iconSpace > 0 ? 24 : 0);
-    int boxHeight = CaptionHeight + Margin + textHeight + Margin + ButtonHeight + Margin;
-    int screenW = GetSystemMetrics(SM_CXSCREEN);
-    int screenH = GetSystemMetrics(SM_CYSCREEN);
-    boxWidth = std::min(boxWidth, screenW);
-    boxHeight = std::min(boxHeight, screenH);
-    Rect where{(screenW - boxWidth) / 2, (screenH - boxHeight) / 2, 0, 0};
-    where.right = where.left + boxWidth;
-    where.bottom = where.top + boxHeight;
-
+    int captionHeight = 0;
+    GetTextExtent(dc, caption, &captionWidth, &captionHeight);
+    ReleaseDC(nullptr, dc);
+    const long units = GetDialogBaseUnits();
+    const int baseX = LoWord(static_cast<std::uintptr_t>(units));
+    const int baseY = HiWord(static_cast<std::uintptr_t>(units));
+    auto dluX = [&](int px) { return Ceil(px, 4, baseX); };
+    auto dluY = [&](int px) { return Ceil(px, 8, baseY); };
+    const int margin = 7;
+    const int iconSpace = box.iconId != 0 ? dluX(32) + 7 : 0;
+    const int textW = dluX(textRect.Width()) + 2;
+    const int textH = dluY(textRect.Height());
+    const int contentH = std::max(textH, box.iconId != 0 ? dluY(32) : 0);
+    const int buttonW = 50;
+    const int buttonH = 14;
+    const int gap = 4;
+    const int count = static_cast<int>(box.buttons.size());
+    const int buttonsW = count * buttonW + (count - 1) * gap;
+    int width = std::max(
+        {margin + iconSpace + textW + margin, buttonsW + 2 * margin, dluX(captionWidth) + 40});
+    const int buttonsTop = margin + contentH + 8;
+    const int height = buttonsTop + buttonH + margin;
+    std::vector<DialogItem> items;
+    if (box.iconId != 0) {
+        items.push_back(DialogItem{WC_STATIC, nullptr, 20, SS_ICON, margin, margin, 21, 20});
+    }
+    const int textTop = margin + (contentH - textH) / 2;
+    items.push_back(DialogItem{WC_STATIC, text.c_str(), 21, SS_LEFT | SS_NOPREFIX,
+                               margin + iconSpace, textTop, textW, textH});
+    int left = (width - buttonsW) / 2;
+    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+        std::uint32_t style = WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
+                              (i == box.defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        items.push_back(DialogItem{WC_BUTTON, box.buttons[i].label, box.buttons[i].result, style,
+                                   left, buttonsTop, buttonW, buttonH});
+        left += buttonW + gap;
+    }
+    const bool closable = HasButton(box, IDCANCEL) || box.buttons.size() == 1;
+    DialogTemplate t{WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME | DS_CENTER |
+                         (closable ? WS_SYSMENU : 0),
+                     (type & MB_TOPMOST) != 0 ? WS_EX_TOPMOST : 0u,
+                     0,
+                     0,
+                     width,
+                     height,
+                     caption.c_str(),
+                     "MS Sans Serif",
+                     8,
+                     items};
     Hwnd previous = GetActiveWindow();
-    Hwnd box = CreateWindowEx(0, BoxClass, state.caption, WS_POPUP, where.left, where.top, boxWidth,
-                              boxHeight, nullptr, 0, nullptr, &state);
-    SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ShowWindow(box, SW_SHOW);
-    SetFocus(box);
-    Msg msg;
-    bool quit = false;
-    int quitCode = 0;
-    while (!state.done) {
-        if (!GetMessage(&msg, nullptr, 0, 0)) {
-            quit = true;
-            quitCode = static_cast<int>(msg.wParam);
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+    std::intptr_t result =
+        DialogBoxIndirectParam(nullptr, &t, owner, BoxProc, reinterpret_cast<Lparam>(&box));
+    if (owner == nullptr && previous != nullptr && IsWindow(previous)) {
+        detail::SetActive(previous, true);
     }
-    DestroyWindow(box);
-    if (previous != nullptr && IsWindow(previous)) detail::SetActive(previous, true);
-    if (quit) {
-        PostQuitMessage(quitCode);
-        return state.buttons.back().result == IDCANCEL ? IDCANCEL : state.buttons.front().result;
+    if (result <= 0) {
+        // The run ended while the box was up: the box counts as cancelled where it can be.
+        return HasButton(box, IDCANCEL) ? IDCANCEL : box.buttons.front().result;
     }
-    return state.result;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    if (lines.empty()) lines.push_back("");
-    return lines;
+    return static_cast<int>(result);
 }
 
 void Record(const std::string& caption, const std::string& text, const char* icon, const char* set,
             const char* answer) {
-    if (!TranscriptEnabled()) return;
-    std::string line =
-        "{\"event\":\"msgbox\",\"caption\":" + detail::JsonString(caption) +
-        ",\"text\":" + detail::JsonString(text) +
-        ",\"icon\":" + (icon != nullptr ? detail::JsonString(icon) : std::string("null")) +
-        ",\"buttons\":" + detail::JsonString(set) + ",\"answer\":" + detail::JsonString(answer) +
-        "}";
-    TranscriptLine(line);
+    RecordEvent("msgbox", {{"caption", caption},
+                           {"text", text},
+                           {"icon", icon != nullptr ? EventValue(std::string(icon)) : nullptr},
+                           {"buttons", std::string(set)},
+                           {"answer", std::string(answer)}});
 }
 
 }  // namespace
 
-int MessageBox(Hwnd, const std::string& text, const std::string& caption, std::uint32_t type) {
+int MessageBox(Hwnd owner, const std::string& text, const std::string& caption,
+               std::uint32_t type) {
     const char* set = "ok";
-    std::vector<Button> buttons = ButtonsOf(type, &set);
-    const char* icon = IconOf(type);
+    Box box;
+    box.buttons = ButtonsOf(type, &set);
+    box.defaultIndex = DefaultButton(type, box.buttons.size());
+    box.iconId = IconIdOf(type);
+    const char* icon = IconNameOf(type);
     std::string prepared;
     if (TakeAnswer(&prepared)) {
-        for (const Button& b : buttons) {
-            if (prepared == b.name) {
-                Record(caption, text, icon, set, b.name);
-                return b.result;
-            }
+        for (const Button& b : box.buttons) {
+            if (prepared == b.name) box.answer = b.result;
         }
-        FailScript("the message box \"" + caption + "\" has no button " + prepared);
+        if (box.answer == 0) {
+            FailScript("the message box \"" + caption + "\" has no button " + prepared);
+        }
+    } else if (IsHeadless() || detail::ScriptRunning()) {
+        box.answer = box.buttons[box.defaultIndex].result;
     }
-    if (IsHeadless() || detail::ScriptRunning()) {
-        const Button& b = buttons[DefaultButton(type, buttons.size())];
-        Record(caption, text, icon, set, b.name);
-        return b.result;
-    }
-    BoxState state;
-    state.caption = caption;
-    state.lines = SplitLines(text);
-    state.buttons = buttons;
-    state.icon = icon;
-    state.focus = DefaultButton(type, buttons.size());
-    int result = ShowBox(state);
-    const char* answer = "ok";
-    for (const Button& b : buttons) {
+    int result = Show(owner, text, caption, type, box);
+    const char* answer = box.buttons.front().name;
+    for (const Button& b : box.buttons) {
         if (b.result == result) answer = b.name;
     }
     Record(caption, text, icon, set, answer);

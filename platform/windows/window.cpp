@@ -324,6 +324,7 @@ bool ShowWindow(Hwnd hwnd, int cmd) {
         if (w == nullptr) return false;
         wasVisible = w->visible;
         const bool topLevel = w->parent == nullptr;
+        w->hiddenByCall = cmd == SW_HIDE;
         if (cmd == SW_HIDE) {
             if (!wasVisible) return false;
             w->visible = false;
@@ -597,6 +598,40 @@ int GetSystemMetrics(int index) {
 }
 
 namespace detail {
+
+void* ControlData(Hwnd hwnd) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr ? w->control : nullptr;
+}
+
+void SetControlData(Hwnd hwnd, void* data) {
+    std::lock_guard lock(WindowMutex());
+    if (WindowObj* w = Lookup(hwnd)) w->control = data;
+}
+
+bool HiddenByCall(Hwnd hwnd) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr && w->hiddenByCall;
+}
+
+std::vector<Hwnd> ChildrenOf(Hwnd hwnd) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr ? w->children : std::vector<Hwnd>{};
+}
+
+void* DialogData(Hwnd hwnd) {
+    std::lock_guard lock(WindowMutex());
+    WindowObj* w = Lookup(hwnd);
+    return w != nullptr ? w->dialog : nullptr;
+}
+
+void SetDialogData(Hwnd hwnd, void* data) {
+    std::lock_guard lock(WindowMutex());
+    if (WindowObj* w = Lookup(hwnd)) w->dialog = data;
+}
 
 Hwnd ForeignWindow() {
     return reinterpret_cast<Hwnd>(static_cast<std::uintptr_t>(0x10));

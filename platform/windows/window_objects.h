@@ -38,6 +38,7 @@ struct WindowObj {
     bool topmost = false;
     bool enabled = true;
     bool destroying = false;
+    bool hiddenByCall = false;  // ShowWindow(SW_HIDE) was asked for, even while hidden
     bool hasUpdate = false;
     bool erase = false;
     Rect update;  // client coordinates

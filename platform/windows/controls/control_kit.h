@@ -1,0 +1,51 @@
+// What the standard controls share: their state kept with the window, the font they draw
+// with, and notifying their parent. Internal to the window layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/drawing/gdi.h"
+#include "platform/windows/controls.h"
+#include "platform/windows/detail.h"
+#include "platform/windows/look.h"
+#include "platform/windows/window.h"
+
+namespace plat::controls {
+
+// The control's state of type T, made on first use and freed by ForgetState().
+template <typename T>
+T& State(Hwnd hwnd) {
+    auto* state = static_cast<T*>(detail::ControlData(hwnd));
+    if (state == nullptr) {
+        state = new T;
+        detail::SetControlData(hwnd, state);
+    }
+    return *state;
+}
+
+template <typename T>
+void ForgetState(Hwnd hwnd) {
+    delete static_cast<T*>(detail::ControlData(hwnd));
+    detail::SetControlData(hwnd, nullptr);
+}
+
+// The font set with WM_SETFONT, or the dialog font.
+Hfont FontOf(Hwnd hwnd);
+
+// WM_COMMAND (id, code) with the control's handle, to its parent.
+void Notify(Hwnd hwnd, std::uint16_t code);
+
+// Text drawn greyed as a disabled control shows it: raised white under a grey face.
+void DrawDisabledText(Hdc hdc, const std::string& text, Rect rect, std::uint32_t format);
+
+// The colour behind a control in a dialog.
+constexpr ColorRef Background = look::Face;
+
+// Registers the classes of the controls.
+void RegisterStatic();
+void RegisterButton();
+void RegisterEdit();
+void RegisterProgress();
+
+}  // namespace plat::controls
