@@ -2,6 +2,7 @@
 // that a user sees.
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -33,14 +34,27 @@ void TranscriptLine(const std::string& json) {
     std::fflush(out);
 }
 
+namespace {
+
+// One object of the fields, after those already in `object`.
+std::string DumpFields(nlohmann::ordered_json object, const std::vector<EventField>& fields) {
+    for (const EventField& field : fields) {
+        std::visit([&](const auto& value) { object[field.name] = value; }, field.value);
+    }
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string JsonObject(const std::vector<EventField>& fields) {
+    return DumpFields(nlohmann::ordered_json::object(), fields);
+}
+
 void RecordEvent(const std::string& event, const std::vector<EventField>& fields) {
     if (!TranscriptEnabled()) return;
     nlohmann::ordered_json line;
     line["event"] = event;
-    for (const EventField& field : fields) {
-        std::visit([&](const auto& value) { line[field.name] = value; }, field.value);
-    }
-    TranscriptLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    TranscriptLine(DumpFields(std::move(line), fields));
 }
 
 bool TranscriptEnabled() {

@@ -22,6 +22,11 @@ struct EventField {
 //  written exactly as given (invalid UTF-8 bytes become U+FFFD). Never throws.
 void RecordEvent(const std::string& event, const std::vector<EventField>& fields);
 
+// JsonObject() :
+//  The fields as one JSON object, {<fields in order>}, on one line without its end, built as
+//  RecordEvent() builds its lines (invalid UTF-8 bytes become U+FFFD). Never throws.
+std::string JsonObject(const std::vector<EventField>& fields);
+
 // One JSON object (without the line end) appended to the transcript, when there is one.
 void TranscriptLine(const std::string& json);
 bool TranscriptEnabled();

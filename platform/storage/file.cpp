@@ -8,14 +8,31 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/core/text_units.h"
+#include "platform/core/types.h"
 
 namespace plat {
 namespace {
 
-// Host folders that handheld and desktop drive paths map into; empty until set.
+// Host folders that handheld and desktop drive paths map into without a machine; empty until
+// set.
 std::string deviceRoot;
 std::string pcRoot;
+
+// How the machine set by SetMachineFileSystem reads paths; set once at start.
+struct MachineView {
+    bool set = false;
+    Machine machine = Machine::Handheld;
+    std::string root;   // device or PC folder
+    std::string start;  // desktop: where relative paths resolve
+};
+MachineView machineView;
+
+// Bytes a copy moves per read and write.
+constexpr std::size_t kCopyChunk = 64 * 1024;
 
 // Writes left until the injected failure; 0 when none is pending.
 std::atomic<unsigned> writesUntilFailure{0};
@@ -91,24 +108,78 @@ void SetPcRoot(const std::string& hostDir) {
     pcRoot = hostDir;
 }
 
+namespace {
+
+bool IsDrivePath(const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// The root and components a path names without a machine; false when refused. An empty root
+// with true means a host path, used as it is.
+bool SplitWithoutMachine(const std::string& path, std::string* root,
+                         std::vector<std::string>* parts) {
+    if (path[0] == '\\') {
+        *root = deviceRoot;
+        return SplitComponents(path.substr(1), parts) && !root->empty();
+    }
+    if (IsDrivePath(path)) {
+        *root = pcRoot;
+        parts->push_back(std::string(1, FoldCase(path[0])));
+        return SplitComponents(path.substr(2), parts) && !root->empty();
+    }
+    root->clear();
+    return true;
+}
+
+// The root and components a path names on the machine that is set; false when refused.
+bool SplitOnMachine(const std::string& path, std::string* root, std::vector<std::string>* parts) {
+    const MachineView& view = machineView;
+    if (MachineLength(path, view.machine) > kMaxPathUnits) return false;
+    if (view.machine == Machine::Handheld) {
+        if (IsDrivePath(path)) return false;  // the handheld has no drives
+        *root = view.root;
+        return SplitComponents(path, parts) && !root->empty();
+    }
+    if (IsDrivePath(path)) {
+        *root = view.root;
+        parts->push_back(std::string(1, FoldCase(path[0])));
+        return SplitComponents(path.substr(2), parts) && !root->empty();
+    }
+    if (path[0] == '\\' || path[0] == '/') {
+        *root = view.root;
+        parts->push_back("c");  // the current drive
+        return SplitComponents(path.substr(1), parts) && !root->empty();
+    }
+    *root = view.start;
+    return SplitComponents(path, parts) && !root->empty();
+}
+
+}  // namespace
+
+void SetMachineFileSystem(Machine machine, const std::string& root,
+                          const std::string& startFolder) {
+    machineView = MachineView{true, machine, root, startFolder};
+}
+
+void ClearMachineFileSystem() {
+    machineView = MachineView{};
+}
+
 bool MapPath(const std::string& path, std::string* hostPath) {
-    if (path.empty()) return false;
+    // A NUL would end the host path early and name another file.
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
     std::string root;
     std::vector<std::string> parts;
-    const bool isDrive = path.size() >= 2 && path[1] == ':' &&
-                         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    if (path[0] == '\\') {
-        root = deviceRoot;
-        if (!SplitComponents(path.substr(1), &parts)) return false;
-    } else if (isDrive) {
-        root = pcRoot;
-        parts.push_back(std::string(1, FoldCase(path[0])));
-        if (!SplitComponents(path.substr(2), &parts)) return false;
+    if (machineView.set) {
+        if (!SplitOnMachine(path, &root, &parts)) return false;
     } else {
-        *hostPath = path;
-        return true;
+        if (!SplitWithoutMachine(path, &root, &parts)) return false;
+        if (root.empty()) {
+            *hostPath = path;
+            return true;
+        }
     }
-    if (root.empty()) return false;
 
     std::string resolved = root;
     bool exists = true;  // once a component is missing, those below it cannot exist either
@@ -203,6 +274,129 @@ void CloseFile(File* file) {
     file->fd = -1;
 }
 
+bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* bytes) {
+    bytes->clear();
+    std::string host;
+    if (!MapPath(path, &host)) return false;
+    // Not blocking: a FIFO would otherwise wait here for a writer.
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    File file{fd, false};
+    // One byte more than allowed shows a file that grew past the limit while we read.
+    bytes->resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = ReadFile(&file, bytes->data(), bytes->size());
+    while (!file.failed && got == bytes->size() && got <= maxBytes) {
+        bytes->resize(std::min(maxBytes + 1, got * 2));
+        got += ReadFile(&file, bytes->data() + got, bytes->size() - got);
+    }
+    CloseFile(&file);
+    if (file.failed || got > maxBytes) {
+        bytes->clear();
+        return false;
+    }
+    bytes->resize(got);
+    return true;
+}
+
+namespace {
+
+std::string FolderOf(const std::string& hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return hostPath.substr(0, slash);
+}
+
+std::uint32_t OpenError(int error) {
+    if (error == ENOENT) return ERROR_FILE_NOT_FOUND;
+    if (error == ENOTDIR) return ERROR_PATH_NOT_FOUND;
+    return ERROR_ACCESS_DENIED;
+}
+
+// Moves the finished copy to its name. Without `mayReplace` an entry that appeared meanwhile
+// is kept.
+bool PutInPlace(const std::string& temp, const std::string& destination, bool mayReplace) {
+    if (mayReplace) return ::rename(temp.c_str(), destination.c_str()) == 0;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a hard link never replaces either.
+    if (::link(temp.c_str(), destination.c_str()) != 0) return false;
+    ::unlink(temp.c_str());
+    return true;
+}
+
+bool FailCopy(std::uint32_t error) {
+    SetLastError(error);
+    return false;
+}
+
+}  // namespace
+
+bool CopyFile(const std::string& source, const std::string& destination, bool failIfExists) {
+    std::string from;
+    std::string to;
+    if (!MapPath(source, &from) || !MapPath(destination, &to)) {
+        return FailCopy(ERROR_INVALID_NAME);
+    }
+    File in;
+    in.fd = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in.fd < 0) return FailCopy(OpenError(errno));
+    struct stat st;
+    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        CloseFile(&in);
+        return FailCopy(ERROR_ACCESS_DENIED);
+    }
+    struct stat existing;
+    if (failIfExists && ::lstat(to.c_str(), &existing) == 0) {
+        CloseFile(&in);
+        return FailCopy(ERROR_FILE_EXISTS);
+    }
+
+    std::string temp = Join(FolderOf(to), ".copy-XXXXXX");
+    File out;
+    out.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out.fd < 0) {
+        const int error = errno;
+        CloseFile(&in);
+        return FailCopy(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                            : ERROR_ACCESS_DENIED);
+    }
+    std::vector<unsigned char> chunk(kCopyChunk);
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = ReadFile(&in, chunk.data(), chunk.size());
+        if (in.failed) ok = false;
+        if (got == 0 || !ok) break;
+        if (!WriteFile(&out, chunk.data(), got)) {
+            ok = false;
+            break;
+        }
+        if (got < chunk.size()) break;
+    }
+    CloseFile(&in);
+    // The copy reaches the disk before its name does: a crash leaves old or new, not half.
+    if (ok && (::fchmod(out.fd, st.st_mode & 07777) != 0 || ::fsync(out.fd) != 0)) ok = false;
+    CloseFile(&out);
+    if (!ok || out.failed) {
+        ::unlink(temp.c_str());
+        return FailCopy(ERROR_WRITE_FAULT);
+    }
+    if (!PutInPlace(temp, to, !failIfExists)) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return FailCopy(error == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
+    }
+    return true;
+}
+
 bool GetFileSize(const std::string& path, std::uint64_t* size) {
     std::string host;
     if (!MapPath(path, &host)) return false;
@@ -246,6 +440,63 @@ bool ListDirectory(const std::string& dir, std::vector<DirEntry>* entries, bool 
     ::closedir(d);
     std::sort(entries->begin(), entries->end(),
               [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
+    return true;
+}
+
+namespace {
+
+// Length of the UTF-8 sequence at text[i] (1 for a byte that starts none), never past the end.
+std::size_t CharLength(const std::string& text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t n = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 1;
+    if (i + n > text.size()) return 1;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool NameMatchesPattern(const std::string& name, const std::string& pattern) {
+    if (pattern.empty() || pattern == "*.*") return true;
+    // Greedy matching with one back-off point: the last '*' and where its run would end.
+    std::size_t n = 0;
+    std::size_t p = 0;
+    std::size_t starP = std::string::npos;
+    std::size_t starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = ++p;
+            starN = n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += CharLength(name, n);
+        } else if (p < pattern.size() && FoldCase(pattern[p]) == FoldCase(name[n])) {
+            ++p;
+            ++n;
+        } else if (starP != std::string::npos) {
+            p = starP;
+            starN += CharLength(name, starN);
+            n = starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool ListDirectory(const std::string& dir, const std::string& pattern,
+                   std::vector<DirEntry>* entries, bool withFolders) {
+    if (!ListDirectory(dir, entries, withFolders)) return false;
+    std::erase_if(*entries,
+                  [&](const DirEntry& entry) { return !NameMatchesPattern(entry.name, pattern); });
     return true;
 }
 

@@ -7,13 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
+#include "platform/core/text_units.h"
 #include "platform/storage/registry_internal.h"
 #include "platform/storage/registry_text.h"
 
@@ -27,10 +31,11 @@ struct RegKeyObj {
 
 namespace {
 
-std::mutex gMutex;  // guards the three below
+std::mutex gMutex;  // guards the four below
 std::string gFile;
 std::string gProblem;
 std::set<const RegKeyObj*> gHandles;
+std::optional<Machine> gMachine;  // whose units REG_SZ sizes count in; bytes when unset
 
 void SetProblem(const std::string& problem) {
     std::lock_guard<std::mutex> hold(gMutex);
@@ -314,36 +319,128 @@ long RegCloseKey(Hkey key) {
     return ERROR_SUCCESS;
 }
 
+namespace {
+
+std::optional<Machine> RegistryMachine() {
+    std::lock_guard<std::mutex> hold(gMutex);
+    return gMachine;
+}
+
+// The size a value reports: REG_SZ in the machine's units with the terminator, REG_DWORD 4.
+std::uint32_t ValueSize(const RegValue& value, std::optional<Machine> machine) {
+    if (value.type != REG_SZ) return 4;
+    const std::size_t units =
+        machine == Machine::Handheld ? (Utf16Length(value.text) + 1) * 2 : value.text.size() + 1;
+    return static_cast<std::uint32_t>(units);
+}
+
+void DwordBytes(std::uint32_t dword, std::uint8_t* bytes) {
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(dword >> (8 * i));
+}
+
+// A copy of the value as stored now.
+long QueryValue(const RegRoot root, const std::string& path, const std::string& name,
+                RegValue* found) {
+    if (!ValidValueName(name)) return ERROR_FILE_NOT_FOUND;
+    return Read([&](const RegData& registry) {
+        const RegKey* stored = FindKey(registry, root, path);
+        const RegValue* value = stored ? FindValue(*stored, name) : nullptr;
+        if (value == nullptr) return static_cast<long>(ERROR_FILE_NOT_FOUND);
+        *found = *value;
+        return static_cast<long>(ERROR_SUCCESS);
+    });
+}
+
+long StoreValue(const RegRoot root, const std::string& path, RegValue value) {
+    return Modify([&](RegData* registry, bool* changed) {
+        // A key removed behind our back (a hand edit) comes back with the value.
+        RegKey* stored = FindKey(registry, root, path);
+        if (stored == nullptr) {
+            stored = AddKey(registry, root, StoredKeyPath(*registry, root, path));
+            *changed = true;
+        }
+        RegValue* old = FindValue(stored, value.name);
+        if (old == nullptr) {
+            stored->values.push_back(value);
+            *changed = true;
+        } else {
+            value.name = old->name;
+            if (!(*old == value)) {
+                *old = value;
+                *changed = true;
+            }
+        }
+        return static_cast<long>(ERROR_SUCCESS);
+    });
+}
+
+}  // namespace
+
+void SetRegistryMachine(std::optional<Machine> machine) {
+    std::lock_guard<std::mutex> hold(gMutex);
+    gMachine = machine;
+}
+
 long RegQueryValueEx(Hkey key, const std::string& name, std::uint32_t* /*reserved*/,
                      std::uint32_t* type, std::uint8_t* data, std::uint32_t* size) {
     RegRoot root;
     std::string path;
     if (!ResolveKey(key, &root, &path)) return ERROR_INVALID_HANDLE;
     if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
-    if (!ValidValueName(name)) return ERROR_FILE_NOT_FOUND;
-    return Read([&](const RegData& registry) {
-        const RegKey* stored = FindKey(registry, root, path);
-        const RegValue* value = stored ? FindValue(*stored, name) : nullptr;
-        if (value == nullptr) return static_cast<long>(ERROR_FILE_NOT_FOUND);
-        const bool isText = value->type == REG_SZ;
-        const auto need = static_cast<std::uint32_t>(isText ? value->text.size() + 1 : 4);
-        if (type) *type = value->type;
-        if (data != nullptr) {
-            if (*size < need) {
-                *size = need;
-                return static_cast<long>(ERROR_MORE_DATA);
-            }
-            if (isText) {
-                std::memcpy(data, value->text.data(), value->text.size());
-                data[value->text.size()] = 0;
-            } else {
-                for (int i = 0; i < 4; ++i)
-                    data[i] = static_cast<std::uint8_t>(value->dword >> (8 * i));
-            }
+    RegValue value;
+    const long status = QueryValue(root, path, name, &value);
+    if (status != ERROR_SUCCESS) return status;
+    const bool isText = value.type == REG_SZ;
+    const std::uint32_t need = ValueSize(value, RegistryMachine());
+    if (type) *type = value.type;
+    if (data != nullptr) {
+        // The buffer holds UTF-8, which may take more bytes than a UTF-16 buffer.
+        const auto room = isText ? std::max<std::uint32_t>(
+                                       need, static_cast<std::uint32_t>(value.text.size() + 1))
+                                 : need;
+        if (*size < room) {
+            *size = room;
+            return ERROR_MORE_DATA;
         }
-        if (size) *size = need;
-        return static_cast<long>(ERROR_SUCCESS);
-    });
+        if (isText) {
+            std::memcpy(data, value.text.data(), value.text.size());
+            data[value.text.size()] = 0;
+        } else {
+            DwordBytes(value.dword, data);
+        }
+    }
+    if (size) *size = need;
+    return ERROR_SUCCESS;
+}
+
+long RegQueryValueEx(Hkey key, const std::string& name, std::uint32_t* /*reserved*/,
+                     std::uint32_t* type, std::string* text, std::uint32_t* size) {
+    RegRoot root;
+    std::string path;
+    if (!ResolveKey(key, &root, &path)) return ERROR_INVALID_HANDLE;
+    if (text != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
+    RegValue value;
+    const long status = QueryValue(root, path, name, &value);
+    if (status != ERROR_SUCCESS) return status;
+    const std::uint32_t need = ValueSize(value, RegistryMachine());
+    if (type) *type = value.type;
+    if (text != nullptr) {
+        if (*size < need) {
+            *size = need;
+            return ERROR_MORE_DATA;
+        }
+        if (value.type == REG_SZ) {
+            *text = value.text;
+        } else {
+            std::uint8_t bytes[4];
+            DwordBytes(value.dword, bytes);
+            const char* chars = reinterpret_cast<const char*>(bytes);
+            *text = std::string(chars, strnlen(chars, 4));
+        }
+    }
+    if (size) *size = need;
+    return ERROR_SUCCESS;
 }
 
 long RegSetValueEx(Hkey key, const std::string& name, std::uint32_t /*reserved*/,
@@ -372,26 +469,26 @@ long RegSetValueEx(Hkey key, const std::string& name, std::uint32_t /*reserved*/
     } else {
         return ERROR_INVALID_PARAMETER;
     }
-    return Modify([&](RegData* registry, bool* changed) {
-        // A key removed behind our back (a hand edit) comes back with the value.
-        RegKey* stored = FindKey(registry, root, path);
-        if (stored == nullptr) {
-            stored = AddKey(registry, root, StoredKeyPath(*registry, root, path));
-            *changed = true;
-        }
-        RegValue* old = FindValue(stored, name);
-        if (old == nullptr) {
-            stored->values.push_back(value);
-            *changed = true;
-        } else {
-            value.name = old->name;
-            if (!(*old == value)) {
-                *old = value;
-                *changed = true;
-            }
-        }
-        return static_cast<long>(ERROR_SUCCESS);
-    });
+    return StoreValue(root, path, std::move(value));
+}
+
+long RegSetValueEx(Hkey key, const std::string& name, std::uint32_t /*reserved*/,
+                   std::uint32_t type, const std::string& text, std::uint32_t size) {
+    RegRoot root;
+    std::string path;
+    if (!ResolveKey(key, &root, &path)) return ERROR_INVALID_HANDLE;
+    if (!ValidValueName(name) || type != REG_SZ) return ERROR_INVALID_PARAMETER;
+    const std::optional<Machine> machine = RegistryMachine();
+    const bool handheld = machine == Machine::Handheld;
+    // What a buffer of `size` units holds: the text up to its NUL, or as much as fits.
+    const std::string_view whole(text.data(), strnlen(text.c_str(), text.size()));
+    RegValue value;
+    value.name = name;
+    value.type = REG_SZ;
+    value.text = CutToMachineLength(whole, handheld ? size / 2 : size,
+                                    handheld ? Machine::Handheld : Machine::Desktop);
+    if (!ValidStringData(value.text)) return ERROR_INVALID_PARAMETER;
+    return StoreValue(root, path, std::move(value));
 }
 
 long RegDeleteValue(Hkey key, const std::string& name) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -516,6 +517,131 @@ TEST(RegistryNoFile, CallsFailUntilAFileIsSet) {
     EXPECT_EQ(SetDword(HKEY_LOCAL_MACHINE, "x", 1), ERROR_BADDB);
     EXPECT_FALSE(CheckRegistry());
     EXPECT_EQ(RegistryProblem(), "no registry file set");
+}
+
+// REG_SZ sizes in the units of the registry's machine.
+class RegistryUnitsTest : public RegistryTest {
+  protected:
+    void TearDown() override {
+        SetRegistryMachine(std::nullopt);
+        RegistryTest::TearDown();
+    }
+};
+
+TEST_F(RegistryUnitsTest, TextSizesCountInTheMachinesUnits) {
+    struct Case {
+        std::string text;
+        std::optional<Machine> machine;
+        std::uint32_t size;
+    };
+    const std::string cjk = "\xE6\x97\xA5\xE6\x9C\xAC";  // two characters of three bytes
+    const std::string emoji = "\xF0\x9F\x98\x80";        // one character, two UTF-16 units
+    const Case cases[] = {
+        {"abc", std::nullopt, 4},           {"abc", Machine::Desktop, 4},
+        {"abc", Machine::Handheld, 8},      {"\xC3\x9C", Machine::Desktop, 3},
+        {"\xC3\x9C", Machine::Handheld, 4}, {emoji, Machine::Desktop, 5},
+        {emoji, Machine::Handheld, 6},      {cjk, Machine::Desktop, 7},
+        {cjk, Machine::Handheld, 6},        {"", Machine::Handheld, 2},
+    };
+    Hkey key = Create(HKEY_CURRENT_USER, "Units");
+    for (const Case& c : cases) {
+        SetRegistryMachine(c.machine);
+        const std::string what =
+            "'" + c.text + "' on " +
+            (c.machine ? (*c.machine == Machine::Handheld ? "handheld" : "desktop") : "no machine");
+        ASSERT_EQ(SetString(key, "v", c.text), ERROR_SUCCESS) << what;
+        std::uint32_t size = 0;
+        EXPECT_EQ(RegQueryValueEx(key, "v", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+        EXPECT_EQ(size, c.size) << what;
+
+        // A string buffer of exactly the size holds it; one unit less does not.
+        std::string text = "untouched";
+        size = c.size - 1;
+        EXPECT_EQ(RegQueryValueEx(key, "v", nullptr, nullptr, &text, &size), ERROR_MORE_DATA);
+        EXPECT_EQ(size, c.size) << what;
+        EXPECT_EQ(text, "untouched");
+        EXPECT_EQ(RegQueryValueEx(key, "v", nullptr, nullptr, &text, &size), ERROR_SUCCESS);
+        EXPECT_EQ(text, c.text) << what;
+
+        // A byte buffer always has room for the UTF-8 text it receives.
+        std::uint8_t bytes[16];
+        std::memset(bytes, 0xAA, sizeof bytes);
+        const auto room = std::max<std::uint32_t>(c.size, c.text.size() + 1);
+        size = room - 1;
+        EXPECT_EQ(RegQueryValueEx(key, "v", nullptr, nullptr, bytes, &size), ERROR_MORE_DATA);
+        EXPECT_EQ(size, room) << what;
+        EXPECT_EQ(bytes[0], 0xAA);
+        EXPECT_EQ(RegQueryValueEx(key, "v", nullptr, nullptr, bytes, &size), ERROR_SUCCESS);
+        EXPECT_EQ(size, c.size) << what;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes)), c.text);
+        EXPECT_EQ(bytes[room], 0xAA) << what;
+    }
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryUnitsTest, AHandheldBufferOf520BytesHolds259Characters) {
+    SetRegistryMachine(Machine::Handheld);
+    Hkey key = Create(HKEY_CURRENT_USER, "ControlPanel\\Desktop");
+    std::string fits;
+    for (int i = 0; i < 259; ++i)
+        fits += "\xC3\xA9";  // 518 bytes of UTF-8, 259 UTF-16 units
+    ASSERT_EQ(RegSetValueEx(key, "wallpaper", 0, REG_SZ, fits, 520), ERROR_SUCCESS);
+    std::string text;
+    std::uint32_t size = 520;
+    EXPECT_EQ(RegQueryValueEx(key, "wallpaper", nullptr, nullptr, &text, &size), ERROR_SUCCESS);
+    EXPECT_EQ(text, fits);
+    EXPECT_EQ(size, 520u);
+
+    ASSERT_EQ(RegSetValueEx(key, "wallpaper", 0, REG_SZ, fits + "x", 522), ERROR_SUCCESS);
+    size = 520;
+    text = "untouched";
+    EXPECT_EQ(RegQueryValueEx(key, "wallpaper", nullptr, nullptr, &text, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 522u);
+    EXPECT_EQ(text, "untouched");
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryUnitsTest, AStringIsStoredAsFarAsItsSizeReaches) {
+    Hkey key = Create(HKEY_CURRENT_USER, "Units");
+    struct Case {
+        Machine machine;
+        std::string text;
+        std::uint32_t size;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {Machine::Handheld, "h\xC3\xA9llo", 12, "h\xC3\xA9llo"},  // (5 + 1) * 2
+        {Machine::Handheld, "h\xC3\xA9llo", 5, "h\xC3\xA9"},      // 2 whole units
+        {Machine::Handheld, "a\xF0\x9F\x98\x80", 4, "a"},         // no half of a pair
+        {Machine::Desktop, "h\xC3\xA9llo", 7, "h\xC3\xA9llo"},    // 6 bytes + 1
+        {Machine::Desktop, "h\xC3\xA9llo", 2, "h"},               // no half of a character
+        {Machine::Desktop, std::string("ab\0cd", 5), 6, "ab"},    // ends at its NUL
+        {Machine::Desktop, "abc", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SetRegistryMachine(c.machine);
+        ASSERT_EQ(RegSetValueEx(key, "v", 0, REG_SZ, c.text, c.size), ERROR_SUCCESS) << c.size;
+        std::string text;
+        std::uint32_t size = 64;
+        ASSERT_EQ(RegQueryValueEx(key, "v", nullptr, nullptr, &text, &size), ERROR_SUCCESS);
+        EXPECT_EQ(text, c.stored) << c.size;
+    }
+    EXPECT_EQ(RegSetValueEx(key, "v", 0, REG_DWORD, std::string("1234"), 4),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegSetValueEx(key, "v", 0, REG_SZ, std::string("two\nlines"), 10),
+              ERROR_INVALID_PARAMETER);
+
+    // A dword read as text gives its bytes up to the first NUL, as a byte buffer would.
+    ASSERT_EQ(SetDword(key, "n", 0x00004241), ERROR_SUCCESS);
+    std::string text;
+    std::uint32_t size = 3;
+    std::uint32_t type = REG_NONE;
+    EXPECT_EQ(RegQueryValueEx(key, "n", nullptr, &type, &text, &size), ERROR_MORE_DATA);
+    size = 4;
+    EXPECT_EQ(RegQueryValueEx(key, "n", nullptr, &type, &text, &size), ERROR_SUCCESS);
+    EXPECT_EQ(text, "AB");
+    EXPECT_EQ(type, REG_DWORD);
+    RegCloseKey(key);
 }
 
 }  // namespace
