@@ -19,15 +19,7 @@ namespace {
 
 constexpr char Footer[] =
     "Keys: arrows walk and turn, left Shift with Left/Right slides, Ctrl shoots, M shows the\n"
-    "map, P pauses, Q restores energy, Esc quits; F11 full screen, F12 saves a screenshot.\n"
-    "\n"
-    "Script commands (one per line, # starts a comment):\n"
-    "  wait MS, key down VK, key up VK, answer BUTTON, screenshot FILE,\n"
-    "  activate off|on, quit, and the game's own:\n"
-    "  pass N            the game thread runs N passes of its loop\n"
-    "  paint             repaints the whole window\n"
-    "  set FIELD VALUE   overwrites a field of the game state (set actor I FIELD VALUE)\n"
-    "  state FILE        writes the game state as JSON\n";
+    "map, P pauses, Q restores energy, Esc quits; F11 full screen, F12 saves a screenshot.\n";
 
 }  // namespace
 
@@ -42,6 +34,7 @@ int main(int argc, char** argv) {
     commandLine.AddUnsigned("--pass-rate", &passRate, nullptr, "HZ",
                             "game loop passes per second in a window (default 30; 0 unpaced)");
     commandLine.SetFooter(Footer);
+    RegisterGameScriptCommands();
     int exitCode = 0;
     if (!commandLine.Parse(argc, argv, &exitCode)) return exitCode;
 
@@ -57,7 +50,6 @@ int main(int argc, char** argv) {
     SetPassRate(passRate);
     SetScriptedPasses(plat::IsScripted());
     plat::SetScriptEndHandler([] { SetScriptedPasses(false); });
-    RegisterGameScriptCommands();
     plat::Hinstance instance = plat::CreateInstance(KelvornResources(!KELVORN_WITHOUT_ATLAS));
     int result = RunGame(instance, plat::SW_SHOW);
     plat::StopRuntime();

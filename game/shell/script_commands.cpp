@@ -283,8 +283,12 @@ std::string GameStateJson() {
 }
 
 void RegisterGameScriptCommands() {
-    plat::RegisterScriptCommand("pass", PassCommand);
-    plat::RegisterScriptCommand("paint", PaintCommand);
-    plat::RegisterScriptCommand("set", SetCommand);
-    plat::RegisterScriptCommand("state", StateCommand);
+    plat::RegisterScriptCommand("pass", "pass N", "the game thread runs N passes of its loop",
+                                PassCommand);
+    plat::RegisterScriptCommand("paint", "paint", "repaints the whole window", PaintCommand);
+    plat::RegisterScriptCommand("set", "set FIELD VALUE",
+                                "overwrites a field of the game state (set actor I FIELD VALUE)",
+                                SetCommand);
+    plat::RegisterScriptCommand("state", "state FILE", "writes the game state as JSON",
+                                StateCommand);
 }

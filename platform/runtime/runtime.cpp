@@ -59,6 +59,7 @@ bool PrepareFolder(const std::string& path, std::string* error) {
 
 struct CommandLine::Impl {
     CLI::App app;
+    std::string footer;
     explicit Impl(const std::string& description) : app(description) {}
 };
 
@@ -66,6 +67,7 @@ CommandLine::CommandLine(const ProgramInfo& info)
     : impl_(std::make_unique<Impl>(info.description)) {
     program = info;
     detail::SetProgram(info);
+    detail::RegisterPlatformCommands();
     CLI::App& app = impl_->app;
     app.name(info.name);
     if (info.machine == Machine::Handheld) {
@@ -112,10 +114,17 @@ void CommandLine::AddFlag(const std::string& name, bool* value, const std::strin
 }
 
 void CommandLine::SetFooter(const std::string& text) {
-    impl_->app.footer(text);
+    impl_->footer = text;
 }
 
 bool CommandLine::Parse(int argc, char** argv, int* exitCode) {
+    // The script commands of every layer and of the program, as registered by now.
+    std::string footer = impl_->footer;
+    if (!footer.empty() && footer.back() != '\n') footer += '\n';
+    if (!footer.empty()) footer += '\n';
+    footer += "Script commands (--script FILE: one per line, # starts a comment):\n" +
+              ScriptCommandHelp();
+    impl_->app.footer(footer);
     try {
         impl_->app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -187,11 +196,13 @@ bool StartRuntime() {
     }
     detail::StartScript(settings.script);
     detail::SetIdleHook([] { return detail::RunScriptStep(); });
+    detail::SetBusyHook([] { return detail::RunHeldCommand(); });
     return true;
 }
 
 void StopRuntime() {
     detail::SetIdleHook(nullptr);
+    detail::SetBusyHook(nullptr);
     detail::StopScript();
     if (detail::Presenter* presenter = detail::ThePresenter()) {
         StopAudio();

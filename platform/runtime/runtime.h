@@ -12,6 +12,7 @@
 #include "platform/core/script_table.h"
 #include "platform/core/session.h"
 #include "platform/core/transcript.h"
+#include "platform/windows/automation.h"
 
 namespace plat {
 

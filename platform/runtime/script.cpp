@@ -12,6 +12,7 @@
 #include "platform/core/system.h"
 #include "platform/runtime/detail.h"
 #include "platform/runtime/runtime.h"
+#include "platform/windows/automation.h"
 #include "platform/windows/window.h"
 
 namespace plat {
@@ -36,14 +37,16 @@ ScriptState& State() {
 std::function<void()> quitHandler;
 std::function<void()> endHandler;
 
+// Commands written `during COMMAND`: fed when the program next pumps inside long work.
+std::deque<std::pair<int, std::string>> held;
+
 void DefaultQuit() {
-    std::vector<Hwnd> windows = detail::TopLevelWindows();
-    if (windows.empty()) {
+    Hwnd main = MainWindow();
+    if (main != nullptr) {
+        PostMessage(main, WM_CLOSE, 0, 0);
+    } else {
         PostQuitMessage(0);
-        return;
     }
-    for (Hwnd w : windows)
-        PostMessage(w, WM_CLOSE, 0, 0);
 }
 
 void Quit() {
@@ -74,120 +77,99 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
     return used == text.size() && *value >= low && *value <= high;
 }
 
-Hwnd MainWindow() {
-    std::vector<Hwnd> windows = detail::TopLevelWindows();
-    for (Hwnd w : windows) {
-        if (IsWindowVisible(w)) return w;
-    }
-    return windows.empty() ? nullptr : windows.front();
-}
+// The line number of the command being run, for `during`.
+int currentLine = 0;
 
-// The built-in commands; false with *error when the command cannot apply.
-bool RunBuiltIn(const std::string& name, const std::vector<std::string>& args,
-                const std::string& rest, std::string* error, bool* known) {
-    *known = true;
-    long long n = 0;
-    if (name == "wait") {
-        if (args.size() != 1 || !ParseNumber(args[0], 0, 0xFFFFFFFFLL, &n)) {
-            *error = "wait takes a number of milliseconds";
-            return false;
-        }
-        detail::AdvanceClock(static_cast<std::uint32_t>(n));
-        return true;
-    }
-    if (name == "key") {
-        if (args.size() != 2 || (args[0] != "down" && args[0] != "up") ||
-            !ParseNumber(args[1], 1, 254, &n)) {
-            *error = "key takes 'down' or 'up' and a virtual-key code 1..254";
-            return false;
-        }
-        if (detail::FocusWindow() == nullptr) {
-            *error = "no window has the keyboard focus";
-            return false;
-        }
-        detail::KeyEvent(static_cast<int>(n), args[0] == "down");
-        return true;
-    }
-    if (name == "answer") {
-        if (args.size() != 1 ||
-            (args[0] != "ok" && args[0] != "cancel" && args[0] != "yes" && args[0] != "no")) {
-            *error = "answer takes ok, cancel, yes or no";
-            return false;
-        }
-        detail::PrepareAnswer(args[0]);
-        return true;
-    }
-    if (name == "screenshot") {
-        if (rest.empty()) {
-            *error = "screenshot takes a file name";
-            return false;
-        }
-        return SaveScreenshot(rest, error);
-    }
-    if (name == "activate") {
-        if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
-            *error = "activate takes on or off";
-            return false;
-        }
-        static Hwnd lastActive = nullptr;
-        if (args[0] == "off") {
-            Hwnd active = detail::ActiveWindow();
-            if (active != nullptr) {
-                lastActive = active;
-                detail::SetActive(active, false);
+void RegisterRuntimeCommands() {
+    RegisterScriptCommand(
+        "wait", "wait MS", "advance the clock by MS milliseconds, firing the timers that fall due",
+        [](const std::vector<std::string>& args, const std::string&, std::string* error) {
+            long long n = 0;
+            if (args.size() != 1 || !ParseNumber(args[0], 0, 0xFFFFFFFFLL, &n)) {
+                *error = "wait takes a number of milliseconds";
+                return false;
             }
-        } else {
+            detail::AdvanceClock(static_cast<std::uint32_t>(n));
+            return true;
+        });
+    RegisterScriptCommand(
+        "key", "key down|up VK", "a key to the focused window (virtual-key code in decimal)",
+        [](const std::vector<std::string>& args, const std::string&, std::string* error) {
+            long long n = 0;
+            if (args.size() != 2 || (args[0] != "down" && args[0] != "up") ||
+                !ParseNumber(args[1], 1, 254, &n)) {
+                *error = "key takes 'down' or 'up' and a virtual-key code 1..254";
+                return false;
+            }
+            if (detail::FocusWindow() == nullptr) {
+                *error = "no window has the keyboard focus";
+                return false;
+            }
+            detail::KeyEvent(static_cast<int>(n), args[0] == "down");
+            return true;
+        });
+    RegisterScriptCommand(
+        "answer", "answer ok|cancel|yes|no",
+        "the next message box is answered so (else it takes its default button)",
+        [](const std::vector<std::string>& args, const std::string&, std::string* error) {
+            if (args.size() != 1 ||
+                (args[0] != "ok" && args[0] != "cancel" && args[0] != "yes" && args[0] != "no")) {
+                *error = "answer takes ok, cancel, yes or no";
+                return false;
+            }
+            detail::PrepareAnswer(args[0]);
+            return true;
+        });
+    RegisterScriptCommand(
+        "screenshot", "screenshot FILE", "the screen as a PNG file",
+        [](const std::vector<std::string>&, const std::string& rest, std::string* error) {
+            if (rest.empty()) {
+                *error = "screenshot takes a file name";
+                return false;
+            }
+            return SaveScreenshot(rest, error);
+        });
+    RegisterScriptCommand(
+        "activate", "activate off|on", "the program loses or regains activation",
+        [](const std::vector<std::string>& args, const std::string&, std::string* error) {
+            if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+                *error = "activate takes on or off";
+                return false;
+            }
+            static Hwnd lastActive = nullptr;
+            if (args[0] == "off") {
+                Hwnd active = detail::ActiveWindow();
+                if (active != nullptr) {
+                    lastActive = active;
+                    detail::SetActive(active, false);
+                }
+                return true;
+            }
             Hwnd target = lastActive != nullptr && IsWindow(lastActive) ? lastActive : MainWindow();
             if (target == nullptr) {
                 *error = "no window to activate";
                 return false;
             }
             detail::SetActive(target, true);
-        }
-        return true;
-    }
-    if (name == "command") {
-        if (args.size() != 1 || !ParseNumber(args[0], 0, 65535, &n)) {
-            *error = "command takes a command number";
-            return false;
-        }
-        Hwnd target = detail::ActiveWindow();
-        if (target == nullptr) target = MainWindow();
-        if (target == nullptr) {
-            *error = "no window to send the command to";
-            return false;
-        }
-        PostMessage(target, WM_COMMAND, static_cast<Wparam>(n), 0);
-        return true;
-    }
-    if (name == "click" || name == "type") {
-        *error = "no active dialog";
-        return false;
-    }
-    if (name == "menu") {
-        *error = "no open menu";
-        return false;
-    }
-    if (name == "tray") {
-        *error = "no tray icon";
-        return false;
-    }
-    if (name == "help") {
-        Hwnd target = detail::ActiveWindow();
-        if (target == nullptr) {
-            *error = "no active window";
-            return false;
-        }
-        PostMessage(target, WM_HELP, 0, 0);
-        return true;
-    }
-    if (name == "quit") {
-        State().finished = true;
-        Quit();
-        return true;
-    }
-    *known = false;
-    return false;
+            return true;
+        });
+    RegisterScriptCommand("quit", "quit", "the program's normal shutdown",
+                          [](const std::vector<std::string>&, const std::string&, std::string*) {
+                              State().finished = true;
+                              Quit();
+                              return true;
+                          });
+    RegisterScriptCommand(
+        "during", "during COMMAND",
+        "hold COMMAND until the program next pumps messages inside long work",
+        [](const std::vector<std::string>& args, const std::string& rest, std::string* error) {
+            if (args.empty() || args[0] == "during") {
+                *error = "during takes a command";
+                return false;
+            }
+            held.emplace_back(currentLine, rest);
+            return true;
+        });
 }
 
 void RunLine(int number, const std::string& text) {
@@ -208,13 +190,12 @@ void RunLine(int number, const std::string& text) {
     std::vector<std::string> args = Words(rest);
     std::string error;
     const ScriptCommand* command = FindScriptCommand(name);
-    bool ok;
+    currentLine = number;
+    bool ok = false;
     if (command != nullptr) {
         ok = command->handler(args, rest, &error);
     } else {
-        bool known = false;
-        ok = RunBuiltIn(name, args, rest, &error, &known);
-        if (!known) error = "unknown command '" + name + "'";
+        error = "unknown command '" + name + "'";
     }
     if (!ok) {
         FailScript(Settings().script + ", line " + std::to_string(number) + ": " + error);
@@ -241,6 +222,27 @@ void ArmScript() {
 }
 
 namespace detail {
+
+void RegisterPlatformCommands() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterRuntimeCommands();
+    RegisterWindowCommands();
+}
+
+bool RunHeldCommand() {
+    ScriptState& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.armed) return false;
+    }
+    if (held.empty()) return false;
+    auto [number, line] = held.front();
+    held.pop_front();
+    RunLine(number, line);
+    return true;
+}
 
 void StartScript(const std::string& path) {
     ScriptState& s = State();

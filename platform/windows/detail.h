@@ -88,6 +88,9 @@ void LockWindowClass(Hwnd hwnd, const std::string& className);
 void UnlockWindowClass(Hwnd hwnd);
 bool ClassLockedElsewhere(const std::string& className);
 
+// ---- scripts: the commands of this layer into the command table
+void RegisterWindowCommands();
+
 // ---- message boxes in scripted runs
 void PrepareAnswer(const std::string& button);
 
