@@ -163,7 +163,11 @@ bool StartRuntime() {
         SetDeviceRoot(folder);
     } else {
         SetPcRoot(folder);
+        detail::ResizeScreen(800, 600);
     }
+    std::error_code here;
+    SetMachineFileSystem(program.machine, folder, std::filesystem::current_path(here).string());
+    SetRegistryMachine(program.machine);
     detail::SetMachineFolder(folder);
     SetRegistryFile(folder + "/registry.reg");
     if (!CheckRegistry()) {

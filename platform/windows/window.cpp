@@ -90,6 +90,7 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, const std::string& className, const s
         w->style = style;
         w->exStyle = exStyle;
         w->topmost = (exStyle & WS_EX_TOPMOST) != 0;
+        w->enabled = (style & WS_DISABLED) == 0;
         const bool child = (style & WS_CHILD) != 0;
         if (child && parentObj == nullptr) {
             delete w;
