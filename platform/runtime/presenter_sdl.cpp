@@ -167,7 +167,8 @@ class SdlPresenter : public Presenter {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.button != SDL_BUTTON_LEFT) return false;
-                Hwnd target = WindowAt(e.button.x, e.button.y);
+                Hwnd target = GetCapture();
+                if (target == nullptr) target = WindowAt(e.button.x, e.button.y);
                 Rect r;
                 if (target == nullptr || !WindowScreenRect(target, &r)) return false;
                 std::uint32_t message = e.type == SDL_MOUSEBUTTONUP ? WM_LBUTTONUP

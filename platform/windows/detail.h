@@ -49,6 +49,9 @@ void KeyEvent(int vk, bool down);
 void LockWindowClass(Hwnd hwnd, const std::string& className);
 void UnlockWindowClass(Hwnd hwnd);
 bool ClassLockedElsewhere(const std::string& className);
+// Windows of this class take no lock and are never found in another program: the shells and
+// popup menus that every program has of its own.
+void ExemptFromClassLock(const std::string& className);
 
 // ---- message boxes in scripted runs
 void PrepareAnswer(const std::string& button);

@@ -509,6 +509,30 @@ int GetSystemMetrics(int index) {
     }
 }
 
+// ---- Mouse capture (added for popup menus; to be folded into the window core).
+namespace {
+Hwnd captureWindow = nullptr;
+}  // namespace
+
+Hwnd SetCapture(Hwnd hwnd) {
+    std::lock_guard lock(WindowMutex());
+    Hwnd previous = Usable(captureWindow) ? captureWindow : nullptr;
+    captureWindow = Usable(hwnd) ? hwnd : nullptr;
+    return previous;
+}
+
+bool ReleaseCapture() {
+    std::lock_guard lock(WindowMutex());
+    captureWindow = nullptr;
+    return true;
+}
+
+Hwnd GetCapture() {
+    std::lock_guard lock(WindowMutex());
+    return Usable(captureWindow) ? captureWindow : nullptr;
+}
+// ---- end of mouse capture
+
 namespace detail {
 
 std::thread::id OwnerOf(Hwnd hwnd) {

@@ -230,4 +230,13 @@ constexpr int IDC_WAIT = 32514;
 Hcursor LoadCursor(Hinstance instance, int id);
 Hcursor SetCursor(Hcursor cursor);
 
+// ---- Mouse capture (added for popup menus; to be folded into the window core).
+// While a window holds the capture, the presenter sends it every mouse message, in its client
+// coordinates (which may then lie outside it). SetCapture returns the previous holder;
+// GetCapture gives nullptr once the holder is destroyed.
+Hwnd SetCapture(Hwnd hwnd);
+bool ReleaseCapture();
+Hwnd GetCapture();
+// ---- end of mouse capture
+
 }  // namespace plat
