@@ -39,6 +39,8 @@ struct Screen {
 };
 Screen& TheScreen();
 std::mutex& ScreenMutex();
+// Gives the screen another size (cleared to index 0); before any window is made.
+void SetScreenSize(int width, int height);
 // Marks the screen changed so the presenter shows it again.
 void MarkScreenDirty();
 bool TakeScreenDirty();

@@ -52,6 +52,21 @@ std::mutex& ScreenMutex() {
     return mutex;
 }
 
+void SetScreenSize(int width, int height) {
+    Screen& s = TheScreen();
+    {
+        std::lock_guard lock(ScreenMutex());
+        s.width = width;
+        s.height = height;
+        s.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+        s.surface.pixels = s.pixels.data();
+        s.surface.width = width;
+        s.surface.height = height;
+        s.surface.stride = width;
+    }
+    MarkScreenDirty();
+}
+
 void MarkScreenDirty() {
     screenDirty.store(true, std::memory_order_release);
 }

@@ -10,10 +10,13 @@
 
 #include "platform/drawing/png_file.h"
 #include "platform/runtime/detail.h"
+#include "platform/runtime/sound.h"
 #include "platform/runtime/sound_internal.h"
+#include "platform/shell/detail.h"
 #include "platform/storage/file.h"
 #include "platform/storage/registry.h"
 #include "platform/storage/registry_internal.h"
+#include "platform/windows/menu.h"
 
 namespace plat {
 
@@ -59,6 +62,7 @@ bool PrepareFolder(const std::string& path, std::string* error) {
 
 struct CommandLine::Impl {
     CLI::App app;
+    std::string footer;
     explicit Impl(const std::string& description) : app(description) {}
 };
 
@@ -90,6 +94,20 @@ CommandLine::CommandLine(const ProgramInfo& info)
     app.add_option("--clock-start", settings.clockStart,
                    "start the virtual clock of a scripted run at MS milliseconds")
         ->type_name("MS");
+    // ---- shells and started programs
+    if (info.machine == Machine::Handheld) {
+        app.add_flag("--no-desktop", settings.noDesktop,
+                     "start without the shell's desktop window (\"DesktopExplorerWindow\")");
+        app.add_flag("--no-taskbar", settings.noTaskbar,
+                     "start without the shell's taskbar (\"HHTaskBar\") and its tray");
+    }
+    app.add_option("--append-transcript", settings.appendTranscript,
+                   "like --transcript, but add to FILE (how a started program shares the "
+                   "transcript of the run that started it)")
+        ->type_name("FILE")
+        ->excludes(app.get_option("--transcript"));
+    detail::RegisterMenuScriptCommands();
+    detail::RegisterShellScriptCommands();
 }
 
 CommandLine::~CommandLine() = default;
@@ -111,11 +129,24 @@ void CommandLine::AddFlag(const std::string& name, bool* value, const std::strin
     impl_->app.add_flag(name, *value, help);
 }
 
+void CommandLine::AddArguments(std::vector<std::string>* values, const std::string& placeholder,
+                               const std::string& help) {
+    impl_->app.add_option(placeholder, *values, help)->type_name("");
+}
+
 void CommandLine::SetFooter(const std::string& text) {
-    impl_->app.footer(text);
+    impl_->footer = text;
 }
 
 bool CommandLine::Parse(int argc, char** argv, int* exitCode) {
+    // The script commands every program has, from the one table the services register into.
+    std::string footer = impl_->footer;
+    if (std::string commands = ScriptCommandHelp(); !commands.empty()) {
+        if (!footer.empty() && footer.back() != '\n') footer += '\n';
+        footer += (footer.empty() ? "" : "\n") + std::string("Script commands of the platform:\n") +
+                  commands;
+    }
+    impl_->app.footer(footer);
     try {
         impl_->app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -141,6 +172,8 @@ bool StartRuntime() {
     const bool headless = settings.headless;
     const bool scripted = !settings.script.empty();
     detail::SetRunMode(headless, scripted);
+    // ---- the desktop machine's screen
+    if (program.machine == Machine::Desktop) detail::SetScreenSize(800, 600);
     const std::string folder =
         settings.folder.empty() ? DefaultFolder(program.machine) : settings.folder;
     const char* what = program.machine == Machine::Handheld ? "device" : "PC";
@@ -173,7 +206,11 @@ bool StartRuntime() {
     } else {
         detail::UseRealClock();
     }
-    detail::OpenTranscript(settings.transcript, scripted || headless);
+    if (!settings.appendTranscript.empty()) {
+        detail::OpenTranscript(settings.appendTranscript, false, true);
+    } else {
+        detail::OpenTranscript(settings.transcript, scripted || headless);
+    }
     if (!headless) {
         detail::Presenter* presenter = detail::CreateSdlPresenter(&error);
         if (presenter == nullptr) {
@@ -185,6 +222,22 @@ bool StartRuntime() {
         detail::SetPresenter(presenter);
         StartAudio();
     }
+    // ---- shells and started programs
+    {
+        std::vector<std::string> options{program.machine == Machine::Handheld ? "--device" : "--pc",
+                                         std::filesystem::absolute(folder).string()};
+        if (headless) options.push_back("--headless");
+        std::string shared =
+            !settings.appendTranscript.empty() ? settings.appendTranscript : settings.transcript;
+        if (!shared.empty()) {
+            options.push_back("--append-transcript");
+            options.push_back(std::filesystem::absolute(shared).string());
+        }
+        detail::SetStandInOptions(options);
+        detail::SetBeepPlayer(
+            [](const void* wave) { PlaySoundUnrecorded(wave, SND_ASYNC | SND_MEMORY); });
+        detail::StartShells(program.machine, !settings.noDesktop, !settings.noTaskbar);
+    }
     detail::StartScript(settings.script);
     detail::SetIdleHook([] { return detail::RunScriptStep(); });
     return true;
@@ -193,6 +246,15 @@ bool StartRuntime() {
 void StopRuntime() {
     detail::SetIdleHook(nullptr);
     detail::StopScript();
+    // ---- shells and started programs
+    detail::StopShells();
+    if (settings.headless) {
+        constexpr std::uint32_t ChildWaitMs = 10000;
+        if (int left = detail::WaitForStartedPrograms(ChildWaitMs); left > 0) {
+            std::fprintf(stderr, "%s: %d started program(s) still running; not waited for\n",
+                         program.name.c_str(), left);
+        }
+    }
     if (detail::Presenter* presenter = detail::ThePresenter()) {
         StopAudio();
         detail::SetPresenter(nullptr);
