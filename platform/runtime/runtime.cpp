@@ -104,8 +104,7 @@ CommandLine::CommandLine(const ProgramInfo& info)
     app.add_option("--append-transcript", settings.appendTranscript,
                    "like --transcript, but add to FILE (how a started program shares the "
                    "transcript of the run that started it)")
-        ->type_name("FILE")
-        ->excludes(app.get_option("--transcript"));
+        ->type_name("FILE");
     detail::RegisterMenuScriptCommands();
     detail::RegisterShellScriptCommands();
 }
@@ -159,6 +158,12 @@ bool CommandLine::Parse(int argc, char** argv, int* exitCode) {
         return false;
     }
     settings.clockStartGiven = impl_->app.count("--clock-start") > 0;
+    if (!settings.transcript.empty() && !settings.appendTranscript.empty()) {
+        std::fprintf(stderr, "%s: --transcript and --append-transcript exclude each other\n",
+                     program.name.c_str());
+        *exitCode = 2;
+        return false;
+    }
     return true;
 }
 
