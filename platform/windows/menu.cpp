@@ -175,17 +175,17 @@ std::size_t CharLength(const std::string& text, std::size_t i) {
     return std::min(n, text.size() - i);
 }
 
-int TextWidth(const std::string& text) {
+int TextWidth(Hdc dc, const std::string& text) {
     int width = 0;
     int height = 0;
-    if (text.empty() || !GetTextExtent(nullptr, text, &width, &height)) return 0;
+    if (text.empty() || !GetTextExtent(dc, text, &width, &height)) return 0;
     return width;
 }
 
-int TextHeight() {
+int TextHeight(Hdc dc) {
     int width = 0;
     int height = 0;
-    if (!GetTextExtent(nullptr, "Ag", &width, &height) || height <= 0) return 13;
+    if (!GetTextExtent(dc, "Ag", &width, &height) || height <= 0) return 13;
     return height;
 }
 
@@ -286,13 +286,13 @@ void PaintItem(Hdc dc, const Level& level, int index) {
         SetTextColor(dc, color);
         ExtTextOut(dc, textX + dx, textY + dy, 0, nullptr, item.label);
         if (!item.keyText.empty()) {
-            int keyX = r.right - TextRight - TextWidth(item.keyText);
+            int keyX = r.right - TextRight - TextWidth(dc, item.keyText);
             ExtTextOut(dc, keyX + dx, textY + dy, 0, nullptr, item.keyText);
         }
         if (item.underline >= 0) {
-            int left = textX + dx + TextWidth(item.label.substr(0, item.underline));
+            int left = textX + dx + TextWidth(dc, item.label.substr(0, item.underline));
             int w = TextWidth(
-                item.label.substr(item.underline, CharLength(item.label, item.underline)));
+                dc, item.label.substr(item.underline, CharLength(item.label, item.underline)));
             int y = textY + dy + level.textHeight - 1;
             Fill(dc, {left, y, left + std::max(w - 1, 1), y + 1}, color);
         }
@@ -387,14 +387,16 @@ bool OpenLevel(MenuLoop* loop, Hmenu menu, std::uint32_t flags, int x, int y, co
         }
     }
     if (level->items.empty()) return false;
-    level->textHeight = TextHeight();
+    Hdc screen = GetDC(nullptr);
+    level->textHeight = TextHeight(screen);
     const int itemHeight = level->textHeight + 6;
     int textWidth = 0;
     int keyWidth = 0;
     for (const ItemView& item : level->items) {
-        textWidth = std::max(textWidth, TextWidth(item.label));
-        keyWidth = std::max(keyWidth, TextWidth(item.keyText));
+        textWidth = std::max(textWidth, TextWidth(screen, item.label));
+        keyWidth = std::max(keyWidth, TextWidth(screen, item.keyText));
     }
+    ReleaseDC(nullptr, screen);
     const int width =
         2 * Border + TextLeft + textWidth + (keyWidth > 0 ? KeyGap + keyWidth : 0) + TextRight;
     int top = Border;
