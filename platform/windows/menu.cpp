@@ -590,7 +590,8 @@ void HandleKey(MenuLoop* loop, int vk) {
         default:
             break;
     }
-    if (vk > 0xFF || !std::isalnum(vk)) return;
+    // Letters and digits only: other key codes (F4, the number pad) fall on lower-case letters.
+    if (!(vk >= 'A' && vk <= 'Z') && !(vk >= '0' && vk <= '9')) return;
     const char letter = static_cast<char>(std::tolower(vk));
     std::vector<int> matches;
     for (int i = 0; i < static_cast<int>(level->items.size()); ++i) {

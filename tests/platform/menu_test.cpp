@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Choice{"Escape", "key down 27", 0},
                       Choice{"EnterWithNothingHighlighted", "key down 13", 0},
                       Choice{"UnknownLetter", "key down 81\nkey down 27", 0},
+                      Choice{"FunctionKeyIsNoLetter", "key down 115\nkey down 27", 0},
                       Choice{"ClickElsewhere", "press 100 50", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
