@@ -26,7 +26,9 @@ void SetScriptRunning(bool running);
 bool ScriptRunning();
 
 // ---- transcript
-void OpenTranscript(const std::string& path, bool toStandardError);
+// The file is shared with the programs this run starts: every line is appended whole. With
+// `append` the file is added to, else it starts empty.
+void OpenTranscript(const std::string& path, bool toStandardError, bool append = false);
 void CloseTranscript();
 std::string JsonString(const std::string& text);
 

@@ -1,5 +1,7 @@
 // The transcript: one JSON object per line for every effect that leaves the program or
 // that a user sees.
+#include <fcntl.h>
+
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -29,8 +31,9 @@ void TranscriptLine(const std::string& json) {
     std::lock_guard lock(TranscriptMutex());
     if (capture) captured.push_back(json);
     if (out == nullptr) return;
-    std::fputs(json.c_str(), out);
-    std::fputc('\n', out);
+    // One write per line, so lines of programs sharing the file never mix.
+    std::string line = json + '\n';
+    std::fwrite(line.data(), 1, line.size(), out);
     std::fflush(out);
 }
 
@@ -64,11 +67,16 @@ bool TranscriptEnabled() {
 
 namespace detail {
 
-void OpenTranscript(const std::string& path, bool toStandardError) {
+void OpenTranscript(const std::string& path, bool toStandardError, bool append) {
     std::lock_guard lock(TranscriptMutex());
     if (!path.empty()) {
-        out = std::fopen(path.c_str(), "w");
+        out = std::fopen(path.c_str(), append ? "a" : "w");
         ownsFile = out != nullptr;
+        if (out != nullptr) {
+            // Appending at the end whatever others added; a buffer larger than any line.
+            ::fcntl(fileno(out), F_SETFL, ::fcntl(fileno(out), F_GETFL) | O_APPEND);
+            std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
+        }
         if (out == nullptr) std::fprintf(stderr, "cannot write the transcript %s\n", path.c_str());
     } else if (toStandardError) {
         out = stderr;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/drawing/dib.h"
+#include "platform/drawing/bitmap_file.h"
 #include "platform/drawing/gdi_objects.h"
 
 namespace plat {
@@ -605,8 +605,9 @@ int GetDeviceCaps(Hdc, int index) {
 
 bool DrawIcon(Hdc hdc, int x, int y, Hicon icon) {
     if (icon == nullptr || icon->kind != GdiObj::Kind::Icon) return false;
-    detail::DecodedDib dib;
-    if (!detail::DecodeDib(icon->iconData, icon->iconSize, &dib, nullptr) || dib.rgb.size() > 0) {
+    Picture dib;
+    if (!DecodePackedBitmap(icon->iconData, icon->iconSize, &dib, nullptr) ||
+        dib.bitsPerPixel > 8) {
         return false;
     }
     MaybeLock lock(NeedsScreenLock(hdc));
@@ -623,7 +624,7 @@ bool DrawIcon(Hdc hdc, int x, int y, Hicon icon) {
     for (int row = area.top; row < area.bottom; ++row) {
         std::uint8_t* out = target.surface.Row(row);
         const std::uint8_t* in =
-            dib.indices.data() + static_cast<std::size_t>(row - top) * dib.width;
+            dib.pixels.data() + static_cast<std::size_t>(row - top) * dib.width;
         for (int col = area.left; col < area.right; ++col) {
             std::uint8_t index = in[col - left];
             if (index != 0) out[col] = map[index];

@@ -207,9 +207,4 @@ bool DrawIcon(Hdc hdc, int x, int y, Hicon icon);
 bool GetIconSize(Hicon icon, int* width, int* height);
 bool DestroyIcon(Hicon icon);
 
-// A bitmap of the program's resources (RT_BITMAP: a packed bitmap of 1, 2, 4, 8 or 24 bits per
-// pixel) as an 8-bit bitmap to select into a memory context; nullptr when there is none or it
-// cannot be read. Delete it with DeleteObject.
-Hbitmap LoadBitmap(Hinstance instance, ResName name);
-
 }  // namespace plat

@@ -10,10 +10,13 @@
 
 #include "platform/drawing/png_file.h"
 #include "platform/runtime/detail.h"
+#include "platform/runtime/sound.h"
 #include "platform/runtime/sound_internal.h"
+#include "platform/shell/detail.h"
 #include "platform/storage/file.h"
 #include "platform/storage/registry.h"
 #include "platform/storage/registry_internal.h"
+#include "platform/windows/menu.h"
 
 namespace plat {
 
@@ -92,6 +95,19 @@ CommandLine::CommandLine(const ProgramInfo& info)
     app.add_option("--clock-start", settings.clockStart,
                    "start the virtual clock of a scripted run at MS milliseconds")
         ->type_name("MS");
+    // ---- shells and started programs
+    if (info.machine == Machine::Handheld) {
+        app.add_flag("--no-desktop", settings.noDesktop,
+                     "start without the shell's desktop window (\"DesktopExplorerWindow\")");
+        app.add_flag("--no-taskbar", settings.noTaskbar,
+                     "start without the shell's taskbar (\"HHTaskBar\") and its tray");
+    }
+    app.add_option("--append-transcript", settings.appendTranscript,
+                   "like --transcript, but add to FILE (how a started program shares the "
+                   "transcript of the run that started it)")
+        ->type_name("FILE");
+    detail::RegisterMenuScriptCommands();
+    detail::RegisterShellScriptCommands();
 }
 
 CommandLine::~CommandLine() = default;
@@ -111,6 +127,11 @@ void CommandLine::AddUnsigned(const std::string& name, std::uint32_t* value, boo
 
 void CommandLine::AddFlag(const std::string& name, bool* value, const std::string& help) {
     impl_->app.add_flag(name, *value, help);
+}
+
+void CommandLine::AddArguments(std::vector<std::string>* values, const std::string& placeholder,
+                               const std::string& help) {
+    impl_->app.add_option(placeholder, *values, help)->type_name("");
 }
 
 void CommandLine::SetFooter(const std::string& text) {
@@ -137,6 +158,12 @@ bool CommandLine::Parse(int argc, char** argv, int* exitCode) {
         return false;
     }
     settings.clockStartGiven = impl_->app.count("--clock-start") > 0;
+    if (!settings.transcript.empty() && !settings.appendTranscript.empty()) {
+        std::fprintf(stderr, "%s: --transcript and --append-transcript exclude each other\n",
+                     program.name.c_str());
+        *exitCode = 2;
+        return false;
+    }
     return true;
 }
 
@@ -150,6 +177,8 @@ bool StartRuntime() {
     const bool headless = settings.headless;
     const bool scripted = !settings.script.empty();
     detail::SetRunMode(headless, scripted);
+    // ---- the desktop machine's screen
+    if (program.machine == Machine::Desktop) detail::ResizeScreen(800, 600);
     const std::string folder =
         settings.folder.empty() ? DefaultFolder(program.machine) : settings.folder;
     const char* what = program.machine == Machine::Handheld ? "device" : "PC";
@@ -163,7 +192,6 @@ bool StartRuntime() {
         SetDeviceRoot(folder);
     } else {
         SetPcRoot(folder);
-        detail::ResizeScreen(800, 600);
     }
     std::error_code here;
     SetMachineFileSystem(program.machine, folder, std::filesystem::current_path(here).string());
@@ -186,7 +214,11 @@ bool StartRuntime() {
     } else {
         detail::UseRealClock();
     }
-    detail::OpenTranscript(settings.transcript, scripted || headless);
+    if (!settings.appendTranscript.empty()) {
+        detail::OpenTranscript(settings.appendTranscript, false, true);
+    } else {
+        detail::OpenTranscript(settings.transcript, scripted || headless);
+    }
     if (!headless) {
         detail::Presenter* presenter = detail::CreateSdlPresenter(&error);
         if (presenter == nullptr) {
@@ -198,6 +230,22 @@ bool StartRuntime() {
         detail::SetPresenter(presenter);
         StartAudio();
     }
+    // ---- shells and started programs
+    {
+        std::vector<std::string> options{program.machine == Machine::Handheld ? "--device" : "--pc",
+                                         std::filesystem::absolute(folder).string()};
+        if (headless) options.push_back("--headless");
+        std::string shared =
+            !settings.appendTranscript.empty() ? settings.appendTranscript : settings.transcript;
+        if (!shared.empty()) {
+            options.push_back("--append-transcript");
+            options.push_back(std::filesystem::absolute(shared).string());
+        }
+        detail::SetStandInOptions(options);
+        detail::SetBeepPlayer(
+            [](const void* wave) { PlaySoundUnrecorded(wave, SND_ASYNC | SND_MEMORY); });
+        detail::StartShells(program.machine, !settings.noDesktop, !settings.noTaskbar);
+    }
     detail::StartScript(settings.script);
     detail::SetIdleHook([] { return detail::RunScriptStep(); });
     detail::SetBusyHook([] { return detail::RunHeldCommand(); });
@@ -208,6 +256,15 @@ void StopRuntime() {
     detail::SetIdleHook(nullptr);
     detail::SetBusyHook(nullptr);
     detail::StopScript();
+    // ---- shells and started programs
+    detail::StopShells();
+    if (settings.headless) {
+        constexpr std::uint32_t ChildWaitMs = 10000;
+        if (int left = detail::WaitForStartedPrograms(ChildWaitMs); left > 0) {
+            std::fprintf(stderr, "%s: %d started program(s) still running; not waited for\n",
+                         program.name.c_str(), left);
+        }
+    }
     if (detail::Presenter* presenter = detail::ThePresenter()) {
         StopAudio();
         detail::SetPresenter(nullptr);

@@ -24,6 +24,10 @@ struct RunSettings {
     std::string transcript;  // --transcript FILE
     bool clockStartGiven = false;
     std::uint32_t clockStart = 0;  // --clock-start MS (scripted runs)
+    // The shells and the programs this run starts.
+    bool noDesktop = false;        // --no-desktop (handheld)
+    bool noTaskbar = false;        // --no-taskbar (handheld)
+    std::string appendTranscript;  // --append-transcript FILE
 };
 
 // The command line: the options every program takes plus the program's own.
@@ -39,6 +43,10 @@ class CommandLine {
     void AddUnsigned(const std::string& name, std::uint32_t* value, bool* given,
                      const std::string& placeholder, const std::string& help);
     void AddFlag(const std::string& name, bool* value, const std::string& help);
+    // The program's own arguments (its command tail, as the program that started it split it):
+    // every word that is no option, and everything after "--".
+    void AddArguments(std::vector<std::string>* values, const std::string& placeholder,
+                      const std::string& help);
     // Extra text for --help (examples, script commands of the program).
     void SetFooter(const std::string& text);
     // False when the program must end now with *exitCode: 0 after --help, 2 after a bad
@@ -54,10 +62,12 @@ const RunSettings& Settings();
 
 // Starts the platform: creates and checks the device or PC folder, checks the registry
 // file, starts the clock, the presenter (an SDL window, or none when headless), the
-// transcript and the script. On failure writes one line to standard error and returns
+// transcript, the machine's shells (the handheld's desktop and taskbar unless turned off, the
+// desktop's backdrop) and the script. On failure writes one line to standard error and returns
 // false: the program ends with exit status 2.
 bool StartRuntime();
-// Flushes the transcript and closes the presenter.
+// Closes the shells; in a headless run waits (a few seconds at most) for the programs the run
+// started, so their transcript lines are in; flushes the transcript and closes the presenter.
 void StopRuntime();
 
 // The script starts feeding commands once armed. Programs arm it when their start-up is

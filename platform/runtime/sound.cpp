@@ -89,7 +89,9 @@ void StopAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool PlaySound(const void* sound, Hinstance /*instance*/, std::uint32_t flags) {
+namespace {
+
+bool Play(const void* sound, std::uint32_t flags, bool record) {
     if (sound == nullptr) {
         std::lock_guard<std::mutex> hold(gAudioMutex);
         if (gDevice != 0) SDL_ClearQueuedAudio(gDevice);
@@ -103,7 +105,7 @@ bool PlaySound(const void* sound, Hinstance /*instance*/, std::uint32_t flags) {
     if (size == 0 || !ParseWave(static_cast<const std::uint8_t*>(sound), size, &image, nullptr)) {
         return false;
     }
-    TranscriptLine(SoundEventJson(ResourceIdOf(sound)));
+    if (record) TranscriptLine(SoundEventJson(ResourceIdOf(sound)));
     if (!DeviceOpen()) return true;
     const std::vector<Uint8> samples = Convert(image);
     {
@@ -116,6 +118,16 @@ bool PlaySound(const void* sound, Hinstance /*instance*/, std::uint32_t flags) {
     }
     if ((flags & SND_ASYNC) == 0) WaitUntilPlayed();
     return true;
+}
+
+}  // namespace
+
+bool PlaySound(const void* sound, Hinstance /*instance*/, std::uint32_t flags) {
+    return Play(sound, flags, true);
+}
+
+bool PlaySoundUnrecorded(const void* sound, std::uint32_t flags) {
+    return Play(sound, flags, false);
 }
 
 }  // namespace plat

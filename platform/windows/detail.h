@@ -87,6 +87,9 @@ void MouseEvent(MouseKind kind, int x, int y, int wheelDelta = 0);
 void LockWindowClass(Hwnd hwnd, const std::string& className);
 void UnlockWindowClass(Hwnd hwnd);
 bool ClassLockedElsewhere(const std::string& className);
+// Windows of this class take no lock and are never found in another program: the shells and
+// popup menus that every program has of its own.
+void ExemptFromClassLock(const std::string& className);
 
 // ---- scripts: the commands of this layer into the command table
 void RegisterWindowCommands();

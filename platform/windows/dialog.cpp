@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/core/transcript.h"
+#include "platform/drawing/bitmap_file.h"
 #include "platform/drawing/gdi.h"
 #include "platform/windows/detail.h"
 #include "platform/windows/look.h"

@@ -148,12 +148,18 @@ void ActivateNext(Hwnd leaving) {
         // The owner first, as when a dialog closes; else the highest other window.
         if (w != nullptr) {
             WindowObj* owner = Lookup(w->owner);
-            if (owner != nullptr && owner->visible && owner->enabled) next = owner->handle;
+            if (owner != nullptr && owner->visible && owner->enabled &&
+                owner->thread == std::this_thread::get_id()) {
+                next = owner->handle;
+            }
         }
+        // Activation stays with the thread's own windows: another thread may be waiting on
+        // this one.
         if (next == nullptr) {
             for (Hwnd h : ZOrder()) {
                 WindowObj* o = Lookup(h);
                 if (o != nullptr && h != leaving && o->visible && o->enabled && !o->destroying &&
+                    o->thread == std::this_thread::get_id() &&
                     (o->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) == 0 && !o->shellClass) {
                     next = h;
                     break;

@@ -46,7 +46,9 @@ Hit HitAt(Hwnd hwnd, int x, int y) {
     for (WindowObj* a = w; a != nullptr; a = Lookup(a->parent)) {
         if (!a->enabled) hit.enabled = false;
     }
-    hit.activatable = (top->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) == 0;
+    // The shell's windows never take activation from the program.
+    hit.activatable =
+        (top->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) == 0 && !top->shellClass;
     hit.doubleClicks = (w->classStyle & CS_DBLCLKS) != 0;
     return hit;
 }

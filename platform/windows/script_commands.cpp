@@ -173,10 +173,14 @@ void SetMainWindow(Hwnd hwnd) {
 Hwnd MainWindow() {
     Hwnd named = mainWindow.load();
     if (named != nullptr) return IsWindow(named) ? named : nullptr;
+    // The highest visible one, else the first made (a program living in the tray shows none).
+    Hwnd hidden = nullptr;
     for (Hwnd w : detail::TopLevelWindows()) {
-        if (IsWindowVisible(w) && !IsDialog(w) && !detail::IsShellWindow(w)) return w;
+        if (IsDialog(w) || detail::IsShellWindow(w) || GetClassName(w) == "PopupMenu") continue;
+        if (IsWindowVisible(w)) return w;
+        if (hidden == nullptr) hidden = w;
     }
-    return nullptr;
+    return hidden;
 }
 
 namespace detail {

@@ -7,6 +7,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include "platform/windows/detail.h"
 #include "platform/windows/window_objects.h"
@@ -15,9 +17,26 @@ namespace plat::detail {
 
 namespace {
 
+std::mutex& ExemptMutex() {
+    static auto& mutex = *new std::mutex;  // outlives every thread
+    return mutex;
+}
+
+std::set<std::string>& ExemptClasses() {
+    static auto& classes = *new std::set<std::string>;  // outlives every thread
+    return classes;
+}
+
 std::string LockPath(const std::string& className) {
     std::string folder = MachineFolder();
     if (folder.empty()) return {};
+    {
+        std::string lower;
+        for (char c : className)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::lock_guard lock(ExemptMutex());
+        if (ExemptClasses().count(lower) != 0) return {};
+    }
     std::string name;
     for (char c : className) {
         unsigned char u = static_cast<unsigned char>(c);
@@ -33,6 +52,14 @@ int OpenLockFile(const std::string& path) {
 }
 
 }  // namespace
+
+void ExemptFromClassLock(const std::string& className) {
+    std::string lower;
+    for (char c : className)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::lock_guard lock(ExemptMutex());
+    ExemptClasses().insert(lower);
+}
 
 void LockWindowClass(Hwnd hwnd, const std::string& className) {
     std::string path = LockPath(className);
