@@ -26,7 +26,10 @@ void SetScriptRunning(bool running);
 bool ScriptRunning();
 
 // ---- transcript
-void OpenTranscript(const std::string& path, bool toStandardError);
+// Opens the transcript file at `path`, or standard error when `path` is empty and
+// `toStandardError`. False with the reason in *error when the file cannot be written; never
+// waits for a pipe's reader.
+bool OpenTranscript(const std::string& path, bool toStandardError, std::string* error);
 void CloseTranscript();
 std::string JsonString(const std::string& text);
 
