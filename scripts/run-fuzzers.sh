@@ -17,7 +17,9 @@ esac
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
+trap 'rm -rf "$work"' EXIT
+# Stopped from outside: end here (the EXIT trap cleans up) rather than go on to the next.
+trap 'exit 1' INT TERM
 
 passed=0
 failed=0
