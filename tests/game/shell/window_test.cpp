@@ -66,10 +66,9 @@ class WindowTest : public KelvornRun {
     }
     void TearDown() override {
         if (game_ > 0) testsupport::WaitProgram(game_, 1);
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-        }
+        if (server_ <= 0) return;
+        ::kill(server_, SIGTERM);
+        ::waitpid(server_, nullptr, 0);
         ::unsetenv("DISPLAY");
         ::setenv("ASAN_OPTIONS", savedAsanOptions_.c_str(), 1);
     }
