@@ -82,6 +82,10 @@ class WindowTest : public KelvornRun {
             id = Output("xdotool search --name 'Kelvorn 1.0' 2>/dev/null | head -n 1");
             if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        if (id.empty()) {
+            ADD_FAILURE() << "no game window; windows: " << Output("xwininfo -root -tree")
+                          << "\ngame: " << testsupport::ReadFile(Path("game.err"));
+        }
         return id;
     }
     std::string Geometry(const std::string& id) {
@@ -100,20 +104,23 @@ class WindowTest : public KelvornRun {
     pid_t game_ = -1;
 };
 
+class LostWindowTest : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
 // xdotool's windowclose destroys the window under the program; windowkill kills its
 // connection, as a window manager's kill does.
-TEST_F(WindowTest, WindowDestroyedOrKilledFromOutsideEndsTheGameQuietly) {
-    for (const char* action : {"windowclose", "windowkill"}) {
-        SCOPED_TRACE(action);
-        const std::string id = StartGameWindow();
-        ASSERT_FALSE(id.empty());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_EQ(std::system(("xdotool " + std::string(action) + " " + id).c_str()), 0);
-        EXPECT_EQ(EndOfGame(), 0) << testsupport::ReadFile(Path("game.err"));
-        // Nothing on the terminal: no X error report, nothing of the audio libraries.
-        EXPECT_EQ(testsupport::ReadFile(Path("game.err")), "");
-    }
+TEST_P(LostWindowTest, EndsTheGameQuietly) {
+    const std::string id = StartGameWindow();
+    ASSERT_FALSE(id.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(std::system(("xdotool " + std::string(GetParam()) + " " + id).c_str()), 0);
+    EXPECT_EQ(EndOfGame(), 0) << testsupport::ReadFile(Path("game.err"));
+    // Nothing on the terminal: no X error report, nothing of the audio libraries.
+    EXPECT_EQ(testsupport::ReadFile(Path("game.err")), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(FromOutside, LostWindowTest,
+                         ::testing::Values("windowclose", "windowkill"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(WindowTest, FullScreenWithoutAWindowManagerCoversTheScreenAndComesBack) {
     const std::string id = StartGameWindow();
