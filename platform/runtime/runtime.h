@@ -51,10 +51,13 @@ class CommandLine {
 
 const RunSettings& Settings();
 
-// Starts the platform: creates and checks the device or PC folder, checks the registry
-// file, starts the clock, the presenter (an SDL window, or none when headless), the
-// transcript and the script. On failure writes one line to standard error and returns
-// false: the program ends with exit status 2.
+// Starts the platform: creates and checks the device or PC folder (and its folder of
+// single-instance locks), checks the registry file, starts the clock, the transcript, the
+// presenter (an SDL window, or none when headless) and the script. Nothing it opens can make it
+// wait: a pipe or a device where a file should be is refused. On failure writes one line to
+// standard error and returns false: the program ends with exit status 2. A script that is
+// neither a readable regular file nor a pipe ends the process here with status 1, as a
+// failing script command does.
 bool StartRuntime();
 // Flushes the transcript and closes the presenter.
 void StopRuntime();
