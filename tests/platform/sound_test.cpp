@@ -233,8 +233,8 @@ TEST(PlaySound, RecordsEachValidSoundWithItsResourceNumber) {
 // Whether or not the machine has a sound card, opening the audio writes nothing of the audio
 // libraries' own on standard error, and sounds can be played either way.
 TEST(AudioDevice, OpensOrStaysSilentWithoutANoise) {
-    char pattern[] = "/tmp/sound_test_stderr_XXXXXX";
-    const int capture = ::mkstemp(pattern);
+    std::string pattern = ::testing::TempDir() + "/sound_test_stderr_XXXXXX";
+    const int capture = ::mkstemp(pattern.data());
     ASSERT_GE(capture, 0);
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
@@ -248,7 +248,7 @@ TEST(AudioDevice, OpensOrStaysSilentWithoutANoise) {
     std::string written(4096, '\0');
     const ssize_t got = ::pread(capture, written.data(), written.size(), 0);
     ::close(capture);
-    ::unlink(pattern);
+    ::unlink(pattern.c_str());
     ASSERT_GE(got, 0);
     written.resize(static_cast<std::size_t>(got));
     EXPECT_EQ(written, "still ours\n");
