@@ -16,11 +16,18 @@
 
 namespace {
 
-std::string TempDir() {
-    static std::string dir = [] {
+// The folder of the two files of a run, removed when the fuzzer ends. Never destroyed, so
+// that it is still there when the exit handler runs.
+const std::string& TempDir() {
+    static const std::string& dir = []() -> const std::string& {
         char pattern[] = "/tmp/swp_expand_file_fuzz.XXXXXX";
         if (::mkdtemp(pattern) == nullptr) std::abort();
-        return std::string(pattern);
+        std::atexit([] {
+            std::remove((TempDir() + "/in.swp").c_str());
+            std::remove((TempDir() + "/out.bmp").c_str());
+            ::rmdir(TempDir().c_str());
+        });
+        return *new std::string(pattern);
     }();
     return dir;
 }

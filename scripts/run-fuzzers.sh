@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs every fuzzer in DIR (the executables named *_fuzz) for SECONDS each, each from its own
-# fresh corpus plus the seeds in fuzz/corpus/<name>/ when there are any. Fails if any fuzzer
-# finds a crash, or if DIR holds no fuzzer.
+# fresh corpus plus the seeds in fuzz/corpus/<name>/ when there are any, with the libFuzzer
+# flags in fuzz/corpus/<name>.options (one or more on its first line) when there is such a
+# file. Fails if any fuzzer finds a crash, or if DIR holds no fuzzer.
 set -u
 if [ $# -ne 2 ] || [ "$1" = "--help" ]; then
     echo "usage: $0 DIR SECONDS   (runs each DIR/*_fuzz for SECONDS seconds)" >&2
@@ -16,7 +17,9 @@ esac
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
+trap 'rm -rf "$work"' EXIT
+# Stopped from outside: end here (the EXIT trap cleans up) rather than go on to the next.
+trap 'exit 1' INT TERM
 
 passed=0
 failed=0
@@ -27,11 +30,15 @@ for fuzzer in "$dir"/*_fuzz; do
     mkdir -p "$corpus"
     seeds="$here/fuzz/corpus/$name"
     [ -d "$seeds" ] || seeds=""
+    flags=""
+    [ -f "$here/fuzz/corpus/$name.options" ] && flags=$(head -n 1 "$here/fuzz/corpus/$name.options")
     echo "== $name: $seconds s"
     # shellcheck disable=SC2086
-    if "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+    if "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 $flags \
         -artifact_prefix="$work/$name-" "$corpus" $seeds >"$work/$name.log" 2>&1; then
         grep -E '^stat::number_of_executed_units' "$work/$name.log" | sed 's/^stat::/   /'
+        # The last status line: coverage (cov) and features (ft) reached.
+        grep -E '^#[0-9]+' "$work/$name.log" | tail -n 1 | sed 's/^/   /'
         passed=$((passed + 1))
     else
         echo "   FAILED; its log ends:"

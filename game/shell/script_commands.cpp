@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "game/render/frame.h"
@@ -13,29 +13,44 @@
 #include "game/world/game_state.h"
 #include "platform/core/system.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/whole_file.h"
 #include "platform/windows/window.h"
 
 namespace {
 
+// What `set` may write: each field keeps to the values the game's code can hold, so that no
+// script can put the game in a state that reads outside a table or overflows.
+constexpr std::int32_t GridWidth = MapColumns * CellSize;  // 3200 units
+constexpr std::int32_t GridHeight = MapRows * CellSize;    // 2432 units
+// An actor's cell is its position / 64, truncated as the chase computes it: positions just
+// left of or above the grid still fall in its first column or row.
+constexpr std::int32_t ActorLow = -(CellSize - 1);
+// A view extent is a bearing with half a sprite on either side, wrapped by at most a turn.
+constexpr std::int32_t ViewExtentLow = -AngleUnits;
+constexpr std::int32_t ViewExtentHigh = 2 * AngleUnits - 1;
+
 struct IntField {
     const char* name;
     SharedWord<std::int32_t> GameState::*member;
+    std::int32_t low;
+    std::int32_t high;
 };
 
 constexpr IntField IntFields[] = {
-    {"energy", &GameState::energy},
-    {"ammo", &GameState::ammo},
-    {"keys", &GameState::keys},
-    {"monsterSoundPending", &GameState::monsterSoundPending},
-    {"mapOverlay", &GameState::mapOverlay},
-    {"redrawRequested", &GameState::redrawRequested},
-    {"inputFlags", &GameState::inputFlags},
-    {"quitRequested", &GameState::quitRequested},
-    {"paused", &GameState::paused},
-    {"playerX", &GameState::playerX},
-    {"playerY", &GameState::playerY},
-    {"playerAngle", &GameState::playerAngle},
-    {"actorCount", &GameState::actorCount},
+    {"energy", &GameState::energy, -2, 10},  // the end codes, then one status icon a point
+    {"ammo", &GameState::ammo, 0, 50},       // one status icon per 5 shots, 10 icons
+    {"keys", &GameState::keys, 0, 6},        // 6 key icons
+    {"monsterSoundPending", &GameState::monsterSoundPending, 0, 1},
+    {"mapOverlay", &GameState::mapOverlay, 0, 1},
+    {"redrawRequested", &GameState::redrawRequested, 0, 1},
+    {"inputFlags", &GameState::inputFlags, 0, 0x7F},
+    {"quitRequested", &GameState::quitRequested, 0, 1},
+    {"paused", &GameState::paused, 0, 1},
+    // The rays start from the player's cell: inside the grid.
+    {"playerX", &GameState::playerX, 0, GridWidth - 1},
+    {"playerY", &GameState::playerY, 0, GridHeight - 1},
+    {"playerAngle", &GameState::playerAngle, 0, AngleUnits - 1},
+    {"actorCount", &GameState::actorCount, 0, MaxActors},
 };
 
 struct TickField {
@@ -51,37 +66,46 @@ constexpr TickField TickFields[] = {
 struct DoubleField {
     const char* name;
     SharedWord<double> GameState::*member;
+    double low;
+    double high;
 };
 
+// A step is the heading's cosine or sine times the step length of 15.
 constexpr DoubleField DoubleFields[] = {
-    {"stepX", &GameState::stepX},
-    {"stepY", &GameState::stepY},
+    {"stepX", &GameState::stepX, -15.0, 15.0},
+    {"stepY", &GameState::stepY, -15.0, 15.0},
 };
 
 struct ActorField {
     const char* name;
     SharedWord<std::int32_t> Actor::*member;
+    std::int32_t low;
+    std::int32_t high;
 };
 
 constexpr ActorField ActorFields[] = {
-    {"x", &Actor::x},
-    {"y", &Actor::y},
-    {"type", &Actor::type},
-    {"state", &Actor::state},
-    {"hitPoints", &Actor::hitPoints},
-    {"zone", &Actor::zone},
-    {"wanderX", &Actor::wanderX},
-    {"wanderY", &Actor::wanderY},
-    {"movedX", &Actor::movedX},
-    {"movedY", &Actor::movedY},
-    {"bearing", &Actor::bearing},
-    {"distance", &Actor::distance},
-    {"viewSize", &Actor::viewSize},
-    {"viewLeftRaw", &Actor::viewLeftRaw},
-    {"viewRightRaw", &Actor::viewRightRaw},
-    {"viewLeft", &Actor::viewLeft},
-    {"viewRight", &Actor::viewRight},
+    {"x", &Actor::x, ActorLow, GridWidth - 1},
+    {"y", &Actor::y, ActorLow, GridHeight - 1},
+    {"type", &Actor::type, 0, PlainItem},         // monsters 0..5, then the four items
+    {"state", &Actor::state, StrideA, Finished},  // the pictures of a monster
+    {"hitPoints", &Actor::hitPoints, 0, 10},      // full health is 10
+    {"zone", &Actor::zone, 0, 5},                 // the sixths of the map
+    {"wanderX", &Actor::wanderX, -16, 16},
+    {"wanderY", &Actor::wanderY, -16, 16},
+    {"movedX", &Actor::movedX, 0, 1},
+    {"movedY", &Actor::movedY, 0, 1},
+    {"bearing", &Actor::bearing, 0, AngleUnits - 1},
+    {"distance", &Actor::distance, 0, INT32_MAX},
+    {"viewSize", &Actor::viewSize, 0, 499},
+    {"viewLeftRaw", &Actor::viewLeftRaw, ViewExtentLow, ViewExtentHigh},
+    {"viewRightRaw", &Actor::viewRightRaw, ViewExtentLow, ViewExtentHigh},
+    {"viewLeft", &Actor::viewLeft, ViewExtentLow, ViewExtentHigh},
+    {"viewRight", &Actor::viewRight, ViewExtentLow, ViewExtentHigh},
 };
+
+std::string IntegerRange(const std::string& field, long long low, long long high) {
+    return field + " takes an integer from " + std::to_string(low) + " to " + std::to_string(high);
+}
 
 bool ParseInteger(const std::string& text, long long low, long long high, long long* value) {
     if (text.empty()) return false;
@@ -165,11 +189,10 @@ bool StateCommand(const std::vector<std::string>&, const std::string& rest, std:
         *error = "state takes a file name";
         return false;
     }
-    std::ofstream out(rest, std::ios::binary);
-    out << GameStateJson() << '\n';
-    out.close();
-    if (!out) {
-        *error = "cannot write " + rest;
+    const std::string json = GameStateJson() + '\n';
+    std::string why;
+    if (!plat::WriteWholeFile(rest, json.data(), json.size(), &why)) {
+        *error = "cannot write " + why;
         return false;
     }
     return true;
@@ -181,12 +204,8 @@ bool SetGameField(const std::string& field, const std::string& value, std::strin
     long long n = 0;
     for (const IntField& f : IntFields) {
         if (field != f.name) continue;
-        long long low = INT32_MIN;
-        long long high = INT32_MAX;
-        if (field == "actorCount") low = 0, high = MaxActors;
-        if (!ParseInteger(value, low, high, &n)) {
-            *error = field + " takes an integer from " + std::to_string(low) + " to " +
-                     std::to_string(high);
+        if (!ParseInteger(value, f.low, f.high, &n)) {
+            *error = IntegerRange(field, f.low, f.high);
             return false;
         }
         gameState.*(f.member) = static_cast<std::int32_t>(n);
@@ -195,7 +214,7 @@ bool SetGameField(const std::string& field, const std::string& value, std::strin
     for (const TickField& f : TickFields) {
         if (field != f.name) continue;
         if (!ParseInteger(value, 0, UINT32_MAX, &n)) {
-            *error = field + " takes an integer from 0 to 4294967295";
+            *error = IntegerRange(field, 0, UINT32_MAX);
             return false;
         }
         gameState.*(f.member) = static_cast<std::uint32_t>(n);
@@ -204,8 +223,9 @@ bool SetGameField(const std::string& field, const std::string& value, std::strin
     for (const DoubleField& f : DoubleFields) {
         if (field != f.name) continue;
         double d = 0;
-        if (!ParseDouble(value, &d)) {
-            *error = field + " takes a decimal number";
+        if (!ParseDouble(value, &d) || !(d >= f.low && d <= f.high)) {
+            *error = field + " takes a decimal number from " + Double17(f.low) + " to " +
+                     Double17(f.high);
             return false;
         }
         gameState.*(f.member) = d;
@@ -234,8 +254,8 @@ bool SetActorField(const std::string& index, const std::string& field, const std
     for (const ActorField& f : ActorFields) {
         if (field != f.name) continue;
         long long n = 0;
-        if (!ParseInteger(value, INT32_MIN, INT32_MAX, &n)) {
-            *error = field + " takes a 32-bit integer";
+        if (!ParseInteger(value, f.low, f.high, &n)) {
+            *error = "actor " + IntegerRange(field, f.low, f.high);
             return false;
         }
         gameState.actors[i].*(f.member) = static_cast<std::int32_t>(n);

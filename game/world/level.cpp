@@ -1,8 +1,9 @@
 #include "game/world/level.h"
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "platform/storage/whole_file.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ bool ParseLevelText(std::string_view text, MapGrid& grid, LevelProblem* problem)
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        std::string_view row = text.substr(pos, (end == std::string_view::npos ? text.size() : end) - pos);
+        std::string_view row =
+            text.substr(pos, (end == std::string_view::npos ? text.size() : end) - pos);
         if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
         ++line;
         if (line > MapRows) return fail(line, 0, "more than 38 lines");
@@ -87,19 +89,14 @@ bool ParseLevelText(std::string_view text, MapGrid& grid, LevelProblem* problem)
 }
 
 bool LoadLevelFile(const std::string& path, std::string* message) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *message = path + ": cannot open the level file";
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        *message = path + ": cannot read the level file";
+    std::string text;
+    std::string why;
+    if (!plat::ReadWholeFile(path, MaxLevelFileBytes, &text, &why)) {
+        *message = path + ": cannot read the level file: " + why;
         return false;
     }
     LevelProblem problem;
-    if (!ParseLevelText(content.str(), gameState.levels, &problem)) {
+    if (!ParseLevelText(text, gameState.levels, &problem)) {
         std::ostringstream out;
         out << path;
         if (problem.line > 0) out << ", line " << problem.line;

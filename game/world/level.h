@@ -2,6 +2,7 @@
 // actors marked in it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,12 @@ struct LevelProblem {
 };
 // Parses `text` into level 0 of `grid`; on failure leaves `grid` alone and says why.
 bool ParseLevelText(std::string_view text, MapGrid& grid, LevelProblem* problem);
+// A level is 38 lines of 50 characters and their line ends, under 2 KB: a file far larger
+// is refused by its size before it is read.
+constexpr std::size_t MaxLevelFileBytes = 64 * 1024;
 // Reads and parses a level file into gameState.levels. On failure *message is one line
-// naming the file, the line and the column.
+// naming the file and either why it cannot be read (not a regular file, too large, a read
+// error) or the line and column of the first fault.
 bool LoadLevelFile(const std::string& path, std::string* message);
 
 // The zone of an actor placed at (row, column): by the sixth of the map.

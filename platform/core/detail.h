@@ -26,9 +26,11 @@ void SetScriptRunning(bool running);
 bool ScriptRunning();
 
 // ---- transcript
-// The file is shared with the programs this run starts: every line is appended whole. With
-// `append` the file is added to, else it starts empty.
-void OpenTranscript(const std::string& path, bool toStandardError, bool append = false);
+// Opens the transcript file at `path`, or standard error when `path` is empty and
+// `toStandardError`. The file is shared with the programs this run starts: every line is
+// appended whole; with `append` the file is added to, else it starts empty. False with the
+// reason in *error when the file cannot be written; never waits for a pipe's reader.
+bool OpenTranscript(const std::string& path, bool toStandardError, bool append, std::string* error);
 void CloseTranscript();
 std::string JsonString(const std::string& text);
 

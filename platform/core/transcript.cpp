@@ -1,8 +1,12 @@
 // The transcript: one JSON object per line for every effect that leaves the program or
 // that a user sees.
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -67,20 +71,40 @@ bool TranscriptEnabled() {
 
 namespace detail {
 
-void OpenTranscript(const std::string& path, bool toStandardError, bool append) {
+bool OpenTranscript(const std::string& path, bool toStandardError, bool append,
+                    std::string* error) {
     std::lock_guard lock(TranscriptMutex());
-    if (!path.empty()) {
-        out = std::fopen(path.c_str(), append ? "a" : "w");
-        ownsFile = out != nullptr;
-        if (out != nullptr) {
-            // Appending at the end whatever others added; a buffer larger than any line.
-            ::fcntl(fileno(out), F_SETFL, ::fcntl(fileno(out), F_GETFL) | O_APPEND);
-            std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
-        }
-        if (out == nullptr) std::fprintf(stderr, "cannot write the transcript %s\n", path.c_str());
-    } else if (toStandardError) {
-        out = stderr;
+    if (path.empty()) {
+        if (toStandardError) out = stderr;
+        return true;
     }
+    // A pipe that nobody reads is an error at once, not a wait before the program starts.
+    // Every line is appended whole, at the end of what the programs sharing it added.
+    const int fd = ::open(
+        path.c_str(),
+        O_WRONLY | O_CREAT | (append ? 0 : O_TRUNC) | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = errno == ENXIO ? "a pipe that nobody reads" : std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        *error = "it is a folder";
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    out = ::fdopen(fd, append ? "a" : "w");
+    if (out == nullptr) {
+        *error = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    // A buffer larger than any line: each line leaves in one write.
+    std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
+    ownsFile = true;
+    return true;
 }
 
 void CloseTranscript() {

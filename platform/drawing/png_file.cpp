@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/storage/whole_file.h"
+
 namespace plat {
 namespace {
 
@@ -30,10 +32,21 @@ bool Fail(std::string* error, const std::string& path, const char* why) {
     return false;
 }
 
-bool WriteImage(png_structp png, png_infop info, std::FILE* file, int width, int height,
+// libpng's output: every chunk through the file layer, so that a failed write (a full disk,
+// an injected fault) becomes a libpng error.
+void WriteChunk(png_structp png, png_bytep data, png_size_t length) {
+    auto* file = static_cast<File*>(png_get_io_ptr(png));
+    errno = 0;
+    if (!WriteFile(file, data, length))
+        png_error(png, errno != 0 ? std::strerror(errno) : "write failed");
+}
+
+void FlushNothing(png_structp) {}
+
+bool WriteImage(png_structp png, png_infop info, File* file, int width, int height,
                 png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, file, WriteChunk, FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -87,28 +100,21 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
         // libpng takes non-const rows but only reads them when writing without transforms.
         rows[y] = const_cast<png_bytep>(rgb + y * stride);
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return Fail(error, path, std::strerror(errno));
+    WholeFile file;
+    if (!BeginWholeFile(path, &file, error)) return false;
     ErrorSink sink;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = info != nullptr && WriteImage(png, info, file, width, height, rows.data());
+    bool ok = info != nullptr && WriteImage(png, info, &file.file, width, height, rows.data());
     if (info == nullptr) std::snprintf(sink.message, sizeof sink.message, "out of memory");
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file) != 0 && ok) {
-        ok = false;
-        std::snprintf(sink.message, sizeof sink.message, "%s", std::strerror(errno));
-    }
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        std::snprintf(sink.message, sizeof sink.message, "%s", std::strerror(errno));
-    }
     if (!ok) {
-        std::remove(path.c_str());
+        // Only the new file goes: whatever was at `path` stays as it was.
+        AbandonWholeFile(&file);
         return Fail(error, path, sink.message);
     }
-    return true;
+    return CommitWholeFile(&file, error);
 }
 
 bool ReadPng(const std::string& path, int* width, int* height, std::vector<std::uint8_t>* rgb,

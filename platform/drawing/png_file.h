@@ -12,9 +12,10 @@ constexpr int kMaxPngSide = 16384;
 
 // WritePng() :
 //  Writes `rgb` (height rows of width * 3 bytes: red, green, blue; top row first) as an 8-bit
-//  RGB PNG at `path`, replacing any file there. Returns false with a one-line *error (if given)
-//  when a side is not 1..kMaxPngSide or the file cannot be written; a file left half written is
-//  removed. Never reads beyond rgb[width * height * 3 - 1].
+//  RGB PNG at `path`, as a file written whole (whole_file.h): a new file beside it, renamed over
+//  any file there only when complete. Returns false with a one-line *error (if given) when a side
+//  is not 1..kMaxPngSide or the file cannot be written; what was at `path` is then left as it was
+//  and never removed. Never reads beyond rgb[width * height * 3 - 1].
 bool WritePng(const std::string& path, int width, int height, const std::uint8_t* rgb,
               std::string* error);
 

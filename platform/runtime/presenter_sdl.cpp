@@ -12,6 +12,7 @@
 
 #include "platform/drawing/gdi_objects.h"
 #include "platform/runtime/detail.h"
+#include "platform/runtime/lost_window.h"
 #include "platform/runtime/runtime.h"
 #include "platform/windows/window.h"
 
@@ -131,6 +132,7 @@ class SdlPresenter : public Presenter {
             return false;
         }
         wakeEvent_ = SDL_RegisterEvents(1);
+        GuardAgainstLostWindow(SDL_GetCurrentVideoDriver());
         return true;
     }
 
@@ -138,7 +140,9 @@ class SdlPresenter : public Presenter {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // Quitting would hand X errors back to Xlib's reports while requests on the lost
+        // window are still under way; the process is ending anyway.
+        if (!WindowGone()) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
     bool Pump() override {
@@ -146,6 +150,16 @@ class SdlPresenter : public Presenter {
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0)
             posted = Handle(e) || posted;
+        if (WindowGone()) {
+            // Closed once, as the user's close would; nothing is drawn on a window that is gone.
+            if (!closedForGone_) {
+                closedForGone_ = true;
+                for (Hwnd w : TopLevelWindows())
+                    PostMessage(w, WM_CLOSE, 0, 0);
+                posted = true;
+            }
+            return posted;
+        }
         UpdateTitleAndIcon();
         Present();
         return posted;
@@ -299,7 +313,27 @@ class SdlPresenter : public Presenter {
 
     void ToggleFullScreen() {
         fullScreen_ = !fullScreen_;
-        SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (WindowManagerRunning(SDL_GetCurrentVideoDriver())) {
+            SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        } else {
+            // Nobody would act on a full-screen request, yet SDL would lay the picture out
+            // for the whole screen: cover the screen with a plain window instead.
+            if (fullScreen_) {
+                SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+                SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+                SDL_Rect screen;
+                if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) {
+                    screen = windowed_;
+                }
+                SDL_SetWindowBordered(window_, SDL_FALSE);
+                SDL_SetWindowPosition(window_, screen.x, screen.y);
+                SDL_SetWindowSize(window_, screen.w, screen.h);
+            } else {
+                SDL_SetWindowBordered(window_, SDL_TRUE);
+                SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+                SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            }
+        }
         MarkScreenDirty();
     }
 
@@ -327,6 +361,8 @@ class SdlPresenter : public Presenter {
     Hicon icon_ = nullptr;
     Hwnd lastActive_ = nullptr;
     bool fullScreen_ = false;
+    bool closedForGone_ = false;
+    SDL_Rect windowed_{};  // where the window was before a full screen made by hand
 };
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "platform/runtime/runtime.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/drawing/png_file.h"
 #include "platform/runtime/detail.h"
@@ -45,16 +48,60 @@ bool PrepareFolder(const std::string& path, std::string* error) {
         *error = ec ? ec.message() : "not a folder";
         return false;
     }
+    // A probe of our own: a file of that name that we did not make is left alone.
     std::string probe = path + "/.write-test-" + std::to_string(::getpid());
-    {
-        std::ofstream out(probe);
-        out << "x";
-        if (!out) {
-            *error = "it cannot be written";
-            return false;
-        }
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) {
+        *error = "it cannot be written";
+        return false;
     }
-    std::filesystem::remove(probe, ec);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+    }
+    return true;
+}
+
+// The folder of the locks that keep one copy of a program per machine folder. Anything else
+// of that name would switch that guard off unseen.
+bool PrepareLockFolder(const std::string& folder, std::string* error) {
+    const std::string path = folder + "/.windows";
+    struct stat st;
+    if ((::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) || ::stat(path.c_str(), &st) != 0) {
+        *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *error = path + " is not a folder (it holds the locks that let one copy run)";
+        return false;
+    }
+    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+        *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// A script is read line by line as the program goes: a regular file or a pipe. Checked
+// without opening it, since opening a pipe waits for its writer.
+bool CheckScript(const std::string& path, std::string* why) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *why = "it is a folder";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        *why = "neither a regular file nor a pipe";
+        return false;
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
     return true;
 }
 
@@ -164,6 +211,13 @@ bool CommandLine::Parse(int argc, char** argv, int* exitCode) {
         *exitCode = 2;
         return false;
     }
+    const char* folderOption = program.machine == Machine::Handheld ? "--device" : "--pc";
+    if (impl_->app.count(folderOption) > 0 && settings.folder.empty()) {
+        std::fprintf(stderr, "%s: %s needs a folder, not an empty name (see --help)\n",
+                     program.name.c_str(), folderOption);
+        *exitCode = 2;
+        return false;
+    }
     return true;
 }
 
@@ -188,6 +242,11 @@ bool StartRuntime() {
                      folder.c_str(), error.c_str());
         return false;
     }
+    if (!PrepareLockFolder(folder, &error)) {
+        std::fprintf(stderr, "%s: cannot use the %s folder %s: %s\n", program.name.c_str(), what,
+                     folder.c_str(), error.c_str());
+        return false;
+    }
     if (program.machine == Machine::Handheld) {
         SetDeviceRoot(folder);
     } else {
@@ -205,19 +264,21 @@ bool StartRuntime() {
     }
     if (scripted) {
         // Not opened here: the script may be a pipe, read once by the script driver.
-        if (::access(settings.script.c_str(), R_OK) != 0) {
-            std::fprintf(stderr, "%s: cannot read the script %s\n", program.name.c_str(),
-                         settings.script.c_str());
-            return false;
+        std::string why;
+        if (!CheckScript(settings.script, &why)) {
+            FailScript("cannot read the script " + settings.script + ": " + why);
         }
         detail::UseVirtualClock(settings.clockStart);
     } else {
         detail::UseRealClock();
     }
-    if (!settings.appendTranscript.empty()) {
-        detail::OpenTranscript(settings.appendTranscript, false, true);
-    } else {
-        detail::OpenTranscript(settings.transcript, scripted || headless);
+    const bool appending = !settings.appendTranscript.empty();
+    const std::string& transcript = appending ? settings.appendTranscript : settings.transcript;
+    if (!detail::OpenTranscript(transcript, !appending && (scripted || headless), appending,
+                                &error)) {
+        std::fprintf(stderr, "%s: cannot write the transcript %s: %s\n", program.name.c_str(),
+                     transcript.c_str(), error.c_str());
+        return false;
     }
     if (!headless) {
         detail::Presenter* presenter = detail::CreateSdlPresenter(&error);

@@ -60,11 +60,14 @@ class CommandLine {
 
 const RunSettings& Settings();
 
-// Starts the platform: creates and checks the device or PC folder, checks the registry
-// file, starts the clock, the presenter (an SDL window, or none when headless), the
-// transcript, the machine's shells (the handheld's desktop and taskbar unless turned off, the
-// desktop's backdrop) and the script. On failure writes one line to standard error and returns
-// false: the program ends with exit status 2.
+// Starts the platform: creates and checks the device or PC folder (and its folder of
+// single-instance locks), checks the registry file, starts the clock, the transcript, the
+// presenter (an SDL window, or none when headless), the machine's shells (the handheld's desktop
+// and taskbar unless turned off, the desktop's backdrop) and the script. Nothing it opens can
+// make it wait: a pipe or a device where a file should be is refused. On failure writes one line
+// to standard error and returns false: the program ends with exit status 2. A script that is
+// neither a readable regular file nor a pipe ends the process here with status 1, as a failing
+// script command does.
 bool StartRuntime();
 // Closes the shells; in a headless run waits (a few seconds at most) for the programs the run
 // started, so their transcript lines are in; flushes the transcript and closes the presenter.

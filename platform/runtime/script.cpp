@@ -19,6 +19,9 @@ namespace plat {
 
 namespace {
 
+// Longest script line read; a longer one ends the run.
+constexpr std::size_t kMaxScriptLine = 64 * 1024;
+
 struct ScriptState {
     std::mutex mutex;
     std::deque<std::pair<int, std::string>> lines;  // line number, text
@@ -255,17 +258,37 @@ void StartScript(const std::string& path) {
     // stops the window from being shown while it waits for the next line.
     s.reader = std::thread([path] {
         ScriptState& st = State();
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
         std::string text;
         int number = 0;
         if (!in) {
             std::lock_guard lock(st.mutex);
             st.readError = "cannot read the script " + path;
         }
-        while (in && std::getline(in, text)) {
+        // Lines are bounded, so that a script with no line end (a pipe fed forever) cannot
+        // take all the memory there is.
+        for (int ch = in.get(); ch != std::char_traits<char>::eof() || !text.empty();
+             ch = in.get()) {
+            if (ch != '\n' && ch != std::char_traits<char>::eof()) {
+                if (text.size() == kMaxScriptLine) {
+                    std::lock_guard lock(st.mutex);
+                    st.readError = path + ", line " + std::to_string(number + 1) +
+                                   ": line longer than " + std::to_string(kMaxScriptLine) +
+                                   " bytes";
+                    break;
+                }
+                text += static_cast<char>(ch);
+                continue;
+            }
             std::lock_guard lock(st.mutex);
-            st.lines.emplace_back(++number, text);
+            st.lines.emplace_back(++number, std::move(text));
+            text.clear();
             WakeMainThread();
+            if (ch == std::char_traits<char>::eof()) break;
+        }
+        if (in.bad()) {
+            std::lock_guard lock(st.mutex);
+            if (st.readError.empty()) st.readError = "cannot read the script " + path;
         }
         std::lock_guard lock(st.mutex);
         st.ended = true;
@@ -285,7 +308,8 @@ bool RunScriptStep() {
     {
         std::lock_guard lock(s.mutex);
         if (!s.armed || s.finished) return false;
-        if (!s.readError.empty()) {
+        // The lines read before a read error run first.
+        if (s.lines.empty() && !s.readError.empty()) {
             std::string error = s.readError;
             s.readError.clear();
             FailScript(error);

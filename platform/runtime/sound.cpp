@@ -3,8 +3,11 @@
 #include "platform/runtime/sound.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -57,21 +60,38 @@ void WaitUntilPlayed() {
     }
 }
 
+// Runs `open` with standard error sent nowhere: the audio libraries below SDL write lines of
+// their own there when a machine has no sound card, and the game then just runs silent.
+// Called before the program's other threads write anything there.
+template <class Open>
+auto Quietly(Open open) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+    auto result = open();
+    std::fflush(stderr);
+    if (saved >= 0 && nowhere >= 0) ::dup2(saved, STDERR_FILENO);
+    if (saved >= 0) ::close(saved);
+    if (nowhere >= 0) ::close(nowhere);
+    return result;
+}
+
 }  // namespace
 
 bool StartAudio() {
     std::lock_guard<std::mutex> hold(gAudioMutex);
     if (gDevice != 0) return true;
     if (IsHeadless()) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want;
     SDL_zero(want);
     want.freq = kDeviceRate;
     want.format = kDeviceFormat;
     want.channels = kDeviceChannels;
     want.samples = 1024;
+    if (!Quietly([] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; })) return false;
     // No allowed changes: SDL converts to whatever the hardware takes.
-    gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    gDevice = Quietly([&want] { return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0); });
     if (gDevice == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -274,36 +274,6 @@ void CloseFile(File* file) {
     file->fd = -1;
 }
 
-bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* bytes) {
-    bytes->clear();
-    std::string host;
-    if (!MapPath(path, &host)) return false;
-    // Not blocking: a FIFO would otherwise wait here for a writer.
-    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return false;
-    }
-    File file{fd, false};
-    // One byte more than allowed shows a file that grew past the limit while we read.
-    bytes->resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t got = ReadFile(&file, bytes->data(), bytes->size());
-    while (!file.failed && got == bytes->size() && got <= maxBytes) {
-        bytes->resize(std::min(maxBytes + 1, got * 2));
-        got += ReadFile(&file, bytes->data() + got, bytes->size() - got);
-    }
-    CloseFile(&file);
-    if (file.failed || got > maxBytes) {
-        bytes->clear();
-        return false;
-    }
-    bytes->resize(got);
-    return true;
-}
-
 namespace {
 
 std::string FolderOf(const std::string& hostPath) {

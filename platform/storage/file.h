@@ -99,12 +99,6 @@ bool WriteFile(File* file, const void* data, std::size_t count, std::size_t* wri
 //  Closes the file if it is open; safe to call twice. A failed close sets file->failed.
 void CloseFile(File* file);
 
-// ReadWholeFile() :
-//  Reads the whole named file into *bytes. Only a regular file is read: a FIFO, device or
-//  folder is refused without waiting on it. Returns false, with *bytes empty, when the file does
-//  not exist, is no regular file, is larger than `maxBytes`, or cannot be read.
-bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* bytes);
-
 // CopyFile() :
 //  Copies the regular file `source` to `destination` (the folder of which must exist). The
 //  copy is written into a new file beside the destination and renamed over it only once every

@@ -4,6 +4,7 @@
 
 #include "platform/core/text_units.h"
 #include "platform/storage/file.h"
+#include "platform/storage/whole_file.h"
 
 namespace plat {
 namespace {
@@ -66,7 +67,9 @@ std::uint32_t CopyOut(std::string_view text, char* buffer, std::uint32_t size) {
 
 std::string ReadProfileFile(const std::string& path) {
     std::string text;
-    ReadWholeFile(path, kMaxProfileFileSize, &text);  // a file that cannot be read is missing
+    // A file that cannot be read, or is no small regular file, counts as missing.
+    std::string host;
+    if (MapPath(path, &host)) ReadWholeFile(host, kMaxProfileFileSize, &text, nullptr);
     return text;
 }
 

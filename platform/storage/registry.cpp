@@ -2,6 +2,7 @@
 // under its lock, so programs sharing the file always see each other's latest values.
 #include "platform/storage/registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include "platform/core/text_units.h"
 #include "platform/storage/registry_internal.h"
 #include "platform/storage/registry_text.h"
+#include "platform/storage/whole_file.h"
 
 namespace plat {
 
@@ -30,6 +32,9 @@ struct RegKeyObj {
 };
 
 namespace {
+
+// Letters after WholeFileTemporaryPrefix() in the name of a new file.
+constexpr std::size_t kTemporarySuffixLength = 6;
 
 std::mutex gMutex;  // guards the four below
 std::string gFile;
@@ -76,8 +81,10 @@ std::string JoinPath(const std::string& base, const std::string& sub) {
 class FileLock {
   public:
     FileLock(const std::string& path, int operation) {
-        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0 && operation == LOCK_SH) fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd_ < 0 && operation == LOCK_SH) {
+            fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        }
         if (fd_ < 0) {
             error_ = ErrnoText();
             return;
@@ -105,9 +112,10 @@ class FileLock {
 };
 
 // Reads and parses the file (the caller holds the lock). A missing file is an empty registry.
-long LoadFile(const std::string& file, RegData* data, mode_t* mode) {
+long LoadFile(const std::string& file, RegData* data) {
     *data = RegData{};
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits: a pipe or a device in its place is refused before anything is read.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ERROR_SUCCESS;
         SetProblem(file + ": cannot read: " + ErrnoText());
@@ -119,10 +127,10 @@ long LoadFile(const std::string& file, RegData* data, mode_t* mode) {
         SetProblem(file + ": not a regular file");
         return ERROR_BADDB;
     }
-    if (mode) *mode = info.st_mode & 07777;
     if (static_cast<std::uint64_t>(info.st_size) > kRegMaxFileSize) {
         close(fd);
-        SetProblem(file + ", line 1: file larger than 16 MB");
+        SetProblem(file + ", line 1: file of " + std::to_string(info.st_size) +
+                   " bytes, larger than 16 MB");
         return ERROR_BADDB;
     }
     std::string text;
@@ -149,17 +157,6 @@ long LoadFile(const std::string& file, RegData* data, mode_t* mode) {
     return ERROR_SUCCESS;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 std::string FolderOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -167,28 +164,35 @@ std::string FolderOf(const std::string& file) {
     return file.substr(0, slash);
 }
 
-// Replaces the file whole: a temporary file beside it, flushed, renamed over it. A crash at
-// any moment leaves either the old file or the new one.
-long StoreFile(const std::string& file, const RegData& data, mode_t mode) {
+// Removes the new files that writers killed half-way left beside the registry file. Only
+// called under the exclusive lock: no live writer has one open then.
+void RemoveStaleTemporaries(const std::string& file) {
+    const std::string prefix = WholeFileTemporaryPrefix(file);
+    const std::string folder = FolderOf(file);
+    const std::string namePrefix = prefix.substr(prefix.rfind('/') + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != namePrefix.size() + kTemporarySuffixLength ||
+            name.compare(0, namePrefix.size(), namePrefix) != 0) {
+            continue;
+        }
+        const std::string path = folder + "/" + name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
+// Replaces the file whole (whole_file.h): a crash at any moment leaves either the old file or
+// the new one.
+long StoreFile(const std::string& file, const RegData& data) {
     const std::string text = FormatRegistryText(data);
-    std::string temp = file + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        SetProblem(file + ": cannot write: " + ErrnoText());
+    std::string error;
+    if (!WriteWholeFile(file, text.data(), text.size(), &error)) {
+        SetProblem(file + ": cannot write: " + error.substr(error.rfind(": ") + 2));
         return ERROR_WRITE_FAULT;
-    }
-    const bool written = WriteAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    const std::string why = written ? "" : ErrnoText();
-    if (close(fd) != 0 || !written || rename(temp.c_str(), file.c_str()) != 0) {
-        SetProblem(file + ": cannot write: " + (why.empty() ? ErrnoText() : why));
-        unlink(temp.c_str());
-        return ERROR_WRITE_FAULT;
-    }
-    // The rename itself reaches the disk with the folder.
-    const int folder = open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
     }
     return ERROR_SUCCESS;
 }
@@ -210,7 +214,7 @@ long Read(const std::function<long(const RegData&)>& look) {
     // Without a lock (a folder we may not write) the read is still whole: writers rename.
     FileLock lock(file + ".lock", LOCK_SH);
     RegData data;
-    const long status = LoadFile(file, &data, nullptr);
+    const long status = LoadFile(file, &data);
     if (status != ERROR_SUCCESS) return status;
     return look(data);
 }
@@ -225,14 +229,14 @@ long Modify(const std::function<long(RegData*, bool* changed)>& change) {
         SetProblem(file + ".lock: cannot lock: " + lock.Error());
         return ERROR_ACCESS_DENIED;
     }
+    RemoveStaleTemporaries(file);
     RegData data;
-    mode_t mode = 0644;
-    long status = LoadFile(file, &data, &mode);
+    long status = LoadFile(file, &data);
     if (status != ERROR_SUCCESS) return status;
     bool changed = false;
     status = change(&data, &changed);
     if (status != ERROR_SUCCESS || !changed) return status;
-    return StoreFile(file, data, mode);
+    return StoreFile(file, data);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // REG_DWORD values, kept in a REGEDIT4-style text file in the device (or PC) folder.
 //
 // Every change is a read-modify-write of the whole file under a file lock, written to a
-// temporary file and renamed over the old one, so two programs on one machine never lose
-// each other's values and a crash never leaves half a file. A file that cannot be parsed
-// is never written: every call fails with ERROR_BADDB and RegistryProblem() says where.
+// new file beside it and renamed over the old one (whole_file.h), so two programs on one
+// machine never lose each other's values and a crash never leaves half a file; the new files
+// of writers killed half-way are removed by the next change. A file that cannot be parsed is
+// never written: every call fails with ERROR_BADDB and RegistryProblem() says where. So does
+// a registry file that is not a regular file or holds more than 16 MB, refused before it is
+// read; no call ever waits on a pipe in its place.
 #pragma once
 
 #include <cstddef>

@@ -84,8 +84,13 @@ enum class MouseKind { Move, LeftDown, LeftUp, LeftDouble, Wheel };
 void MouseEvent(MouseKind kind, int x, int y, int wheelDelta = 0);
 
 // ---- single instance: locks held for the life of top-level windows of a class
+// Gives a new top-level window its class's lock: the one this process holds already, or a new
+// one when no other process holds it.
 void LockWindowClass(Hwnd hwnd, const std::string& className);
 void UnlockWindowClass(Hwnd hwnd);
+// True when another process holds the class's lock. Otherwise this process now holds it (the
+// test and the lock are one step): it passes to the windows of the class made here and goes
+// with the last of them, or with the process. Never waits.
 bool ClassLockedElsewhere(const std::string& className);
 // Windows of this class take no lock and are never found in another program: the shells and
 // popup menus that every program has of its own.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/file.h"
+
 namespace plat {
 namespace {
 
@@ -163,6 +165,40 @@ TEST_F(PngTest, WriteRefusesBadSizesAndUnwritablePaths) {
     EXPECT_FALSE(fs::exists(Path("zero.png")));
     EXPECT_FALSE(WritePng(Path("no/such/folder.png"), 4, 4, rgb.data(), &error));
     EXPECT_NE(error.find("folder.png"), std::string::npos);
+}
+
+// A write that fails at any point, or a destination that cannot take the bytes, leaves what
+// was there as it was, and nothing beside it.
+TEST_F(PngTest, FailedWriteNeverDestroysWhatWasThere) {
+    const std::vector<std::uint8_t> rgb = Pattern(640, 240);
+    const std::string path = Path("shot.png");
+    WriteBytes(path, "the old file");
+    for (unsigned n = 1;; ++n) {
+        SCOPED_TRACE("write " + std::to_string(n) + " fails");
+        InjectWriteFailure(n);
+        std::string error;
+        const bool ok = WritePng(path, 640, 240, rgb.data(), &error);
+        InjectWriteFailure(0);
+        if (ok) {
+            // Past the last write: the picture is complete.
+            EXPECT_GT(n, 2u);
+            break;
+        }
+        EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+        EXPECT_EQ(ReadBytes(path), "the old file");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+        ASSERT_LT(n, 1000u);
+    }
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(ReadPng(path, &width, &height, &back, nullptr));
+    EXPECT_EQ(back, rgb);
+
+    std::string error;
+    EXPECT_FALSE(WritePng("/dev/full", 4, 4, rgb.data(), &error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

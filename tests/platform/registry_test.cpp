@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -507,6 +508,82 @@ TEST_F(RegistryTest, LockOfAKilledProcessDoesNotBlock) {
     std::uint32_t value = 0;
     EXPECT_EQ(GetDword(HKEY_CURRENT_USER, "after", &value), ERROR_SUCCESS);
     EXPECT_EQ(value, 5u);
+}
+
+// Files that are no registry text are refused before anything is read: none of them makes a
+// call wait or read a gigabyte.
+TEST_F(RegistryTest, WhatIsNotASmallRegularFileIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    for (const Case& c : {Case{"fifo", "not a regular file"}, Case{"folder", "not a regular file"},
+                          Case{"sparse", "file of 1073741824 bytes"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file_);
+        const std::string name = c.name;
+        if (name == "fifo") {
+            ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+        }
+        if (name == "folder") {
+            ASSERT_TRUE(fs::create_directory(file_));
+        }
+        if (name == "sparse") {
+            const int fd = open(file_.c_str(), O_WRONLY | O_CREAT, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);
+            close(fd);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(CheckRegistry());
+        EXPECT_NE(RegistryProblem().find(c.says), std::string::npos) << RegistryProblem();
+        EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "x", 1), ERROR_BADDB);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    EXPECT_EQ(fs::file_size(file_), std::uintmax_t{1} << 30);
+}
+
+// The new files of writers killed half-way go with the next change, under the lock; files
+// of other names stay.
+TEST_F(RegistryTest, NewFileOfAKilledWriterIsRemovedByTheNextWriter) {
+    // A registry of some megabytes, so that a write takes long enough to be caught at it.
+    std::string big = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Big]\n";
+    for (int i = 0; i < 120; ++i)
+        big += "\"v" + std::to_string(i) + "\"=\"" + std::string(60000, 'a' + i % 26) + "\"\n";
+    WriteText(file_, big);
+    WriteText(file_ + ".backup", "mine");
+    const std::string prefix = "registry.reg.new-";
+    auto leftOver = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        }
+        return names;
+    };
+    bool caught = false;
+    for (int attempt = 0; attempt < 50 && !caught; ++attempt) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (std::uint32_t i = 0;; ++i)
+                SetDword(HKEY_CURRENT_USER, "counter", i);
+        }
+        ChildGuard guard{pid};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (leftOver().empty() && std::chrono::steady_clock::now() < deadline) {
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        guard.pid = -1;
+        caught = !leftOver().empty();
+    }
+    ASSERT_TRUE(caught) << "no writer was killed while it wrote";
+    EXPECT_TRUE(CheckRegistry()) << RegistryProblem();  // the old file or the new one, whole
+
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "after", 5), ERROR_SUCCESS);
+    EXPECT_TRUE(leftOver().empty());
+    EXPECT_EQ(ReadText(file_ + ".backup"), "mine");
 }
 
 TEST(RegistryNoFile, CallsFailUntilAFileIsSet) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/testing.h"
 #include "platform/runtime/sound.h"
+#include "platform/runtime/sound_internal.h"
 #include "platform/runtime/wave.h"
 
 namespace plat {
@@ -224,6 +228,30 @@ TEST(PlaySound, RecordsEachValidSoundWithItsResourceNumber) {
               (std::vector<std::string>{"{\"event\":\"sound\",\"id\":101}",
                                         "{\"event\":\"sound\",\"id\":null}"}));
     testing::CaptureTranscript(false);
+}
+
+// Whether or not the machine has a sound card, opening the audio writes nothing of the audio
+// libraries' own on standard error, and sounds can be played either way.
+TEST(AudioDevice, OpensOrStaysSilentWithoutANoise) {
+    std::string pattern = ::testing::TempDir() + "/sound_test_stderr_XXXXXX";
+    const int capture = ::mkstemp(pattern.data());
+    ASSERT_GE(capture, 0);
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture, STDERR_FILENO);
+    StartAudio();
+    std::fputs("still ours\n", stderr);
+    StopAudio();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string written(4096, '\0');
+    const ssize_t got = ::pread(capture, written.data(), written.size(), 0);
+    ::close(capture);
+    ::unlink(pattern.c_str());
+    ASSERT_GE(got, 0);
+    written.resize(static_cast<std::size_t>(got));
+    EXPECT_EQ(written, "still ours\n");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -136,6 +139,95 @@ TEST_F(StartupTest, CrashedCopyDoesNotBlockTheNextStart) {
     auto next = Run("state next.json\nquit\n");
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_TRUE(std::filesystem::exists(Path("next.json")));
+}
+
+// Copies started at the same moment on one device folder: exactly one runs, every other one
+// ends as a second copy does, at once, silently, with status 0.
+TEST_F(StartupTest, OfManyCopiesStartedAtOnceExactlyOneRuns) {
+    constexpr int kCopies = 8;
+    constexpr int kRounds = 13;  // 104 starts
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string device = Path("device" + std::to_string(round)).string();
+        std::vector<std::string> fifos;
+        std::vector<std::vector<std::string>> args;
+        for (int i = 0; i < kCopies; ++i) {
+            fifos.push_back(Path("script" + std::to_string(round) + "-" + std::to_string(i)));
+            ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0600), 0);
+            args.push_back(
+                {KELVORN_BIN, "--headless", "--device", device, "--script", fifos.back()});
+        }
+        // Each child waits at the gate; closing it releases them all together.
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> pids;
+        for (int i = 0; i < kCopies; ++i) {
+            std::vector<char*> argv;
+            for (std::string& a : args[i])
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const std::string err = Path("copy" + std::to_string(i) + ".err").string();
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(gate[1]);
+                char byte;
+                while (::read(gate[0], &byte, 1) > 0) {
+                }
+                const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(errFd, 2);
+                ::dup2(errFd, 1);
+                if (::chdir(dir_.path().c_str()) != 0) ::_exit(127);
+                ::execv(KELVORN_BIN, argv.data());
+                ::_exit(127);
+            }
+            pids.push_back(pid);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+
+        // All but one end by themselves, each as a second copy does.
+        std::vector<int> status(kCopies, -2);
+        int ended = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ended < kCopies - 1 && std::chrono::steady_clock::now() < deadline) {
+            for (int i = 0; i < kCopies; ++i) {
+                int raw = 0;
+                if (status[i] == -2 && ::waitpid(pids[i], &raw, WNOHANG) == pids[i]) {
+                    status[i] = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                    ++ended;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // Give a second winner, had there been one, time to show itself.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        int running = -1;
+        for (int i = 0; i < kCopies; ++i) {
+            int raw = 0;
+            if (status[i] == -2 && ::waitpid(pids[i], &raw, WNOHANG) == pids[i]) {
+                status[i] = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            }
+            if (status[i] == -2) {
+                EXPECT_EQ(running, -1) << "copies " << running << " and " << i << " both run";
+                running = i;
+            } else {
+                EXPECT_EQ(status[i], 0) << "copy " << i;
+                EXPECT_EQ(ReadFile(Path("copy" + std::to_string(i) + ".err")), "") << i;
+            }
+        }
+        ASSERT_NE(running, -1) << "no copy runs";
+        {
+            std::ofstream feed(fifos[running]);
+            feed << "state ran" << round << ".json\nquit\n";
+        }
+        for (int i = 0; i < kCopies; ++i) {
+            if (status[i] == -2) {
+                EXPECT_EQ(testsupport::WaitProgram(pids[i], 20000), 0) << i;
+            }
+        }
+        EXPECT_TRUE(std::filesystem::exists(Path("ran" + std::to_string(round) + ".json")));
+    }
 }
 
 }  // namespace
