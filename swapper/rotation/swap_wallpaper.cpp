@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "platform/core/text_units.h"
 #include "platform/storage/file.h"
 #include "platform/storage/registry.h"
 #include "swapper/rotation/folders.h"
@@ -49,7 +50,7 @@ bool IsEarlierCopy(const std::string& previous, const std::string& newCopy,
     }
     const std::string compressed = compressedFolder + "\\" + name + CompressedExtension;
     std::uint64_t size = 0;
-    return PathFits(compressed) && plat::GetFileSize(compressed, &size);
+    return plat::Utf16Length(compressed) <= MaxPathUnits && plat::GetFileSize(compressed, &size);
 }
 
 }  // namespace
