@@ -73,7 +73,10 @@ TEST_P(ProductPicture, HasItsSizeAndDepthWithRowsTopFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, ProductPicture,
-                         testing::Values(PictureCase{102, 182, 8}, PictureCase{110, 185, 2}));
+                         testing::Values(PictureCase{102, 182, 8}, PictureCase{110, 185, 2}),
+                         [](const testing::TestParamInfo<PictureCase>& info) {
+                             return "Bitmap" + std::to_string(info.param.id);
+                         });
 
 TEST(TrayIcon, IsA16By16PackedIconWithATransparentBorder) {
     const OrnavelBlob blob = EmbeddedTrayIcon();
