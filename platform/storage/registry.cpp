@@ -381,6 +381,13 @@ long StoreValue(const RegRoot root, const std::string& path, RegValue value) {
 
 }  // namespace
 
+std::uint32_t RegTextSize(const std::string& text) {
+    RegValue value;
+    value.type = REG_SZ;
+    value.text = text;
+    return ValueSize(value, RegistryMachine());
+}
+
 void SetRegistryMachine(std::optional<Machine> machine) {
     std::lock_guard<std::mutex> hold(gMutex);
     gMachine = machine;

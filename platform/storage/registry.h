@@ -86,6 +86,10 @@ long RegSetValueEx(Hkey key, const std::string& name, std::uint32_t reserved, st
                    const std::string& text, std::uint32_t size);
 long RegDeleteValue(Hkey key, const std::string& name);
 
+// The size a REG_SZ value of `text` takes with its terminator, in the registry machine's units:
+// what RegSetValueEx is given to store all of it.
+std::uint32_t RegTextSize(const std::string& text);
+
 // Reads the registry file once; false when it cannot be parsed (see RegistryProblem).
 bool CheckRegistry();
 // "FILE, line N: what is wrong" for the last parse failure; empty when none.

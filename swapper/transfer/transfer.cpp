@@ -6,11 +6,9 @@ std::uint8_t rawBuffer[SwpBlockSize];
 std::uint8_t packedBuffer[SwpBlockSize];
 plat::File sourceFile;
 plat::File destinationFile;
+bool transferRunning = false;
 
 namespace {
-
-// Set while a transfer uses the buffers and handles above; the message pump may ask for another.
-bool transferRunning = false;
 
 struct SilentStatus final : TransferStatus {
     void SetProgressPosition(std::uint64_t) override {}

@@ -74,3 +74,13 @@ inline bool TransferWasComplete(const TransferStats& stats) {
 std::int32_t TransferFile(TransferStatus* status, const std::string& source,
                           const std::string& destination, int compress, int fast,
                           TransferStats* stats = nullptr);
+
+// SwpFileMatches() :
+//  Expands the SwpFile `swpPath` block by block in memory and compares the bytes with the file
+//  `originalPath`. Used to prove a compressed copy complete before its original goes.
+//  Returns true only when every block is whole and expands, the SwpFile ends right after its
+//  last block, and the expanded bytes are exactly the original's, to its last byte.
+//  Returns false when either file cannot be opened or read, on any difference, and while a
+//  transfer runs (the check shares its two buffers and nothing else: no allocation).
+//  Writes nothing and pumps no messages.
+bool SwpFileMatches(const std::string& swpPath, const std::string& originalPath);

@@ -12,6 +12,10 @@ extern std::uint8_t rawBuffer[SwpBlockSize];
 // Packed stream while compressing; expanded block while expanding.
 extern std::uint8_t packedBuffer[SwpBlockSize];
 
+// Set while a transfer (or a check of a copy) uses the buffers above; the message pump may ask
+// for another.
+extern bool transferRunning;
+
 // The files of the transfer in progress, open only during TransferFile().
 extern plat::File sourceFile;
 extern plat::File destinationFile;

@@ -357,4 +357,54 @@ TEST_F(TransferTest, WorksOnHandheldPaths) {
     EXPECT_TRUE(fs::exists(dir / "dev" / "Home" / "Compressed" / "flower.bmp.swp"));
 }
 
+// A compressed copy proves whole only when it expands to exactly its original.
+TEST_F(TransferTest, SwpFileMatchesOnlyACopyThatGivesBackEveryByte) {
+    const Bytes original = Sample(3 * 8096 + 100);
+    Put("in", original);
+    ASSERT_EQ(Compress("in", "in.swp", 1), TransferDone);
+    const Bytes swp = Get("in.swp");
+    EXPECT_TRUE(SwpFileMatches(Path("in.swp"), Path("in")));
+
+    const std::vector<Block> blocks = Blocks(swp);
+    ASSERT_EQ(blocks.size(), 4u);
+    ASSERT_FALSE(blocks[0].stored) << "the sample's first block packs";
+    struct Case {
+        const char* what;
+        Bytes copy;
+        Bytes source;
+    };
+    Bytes flipped = swp;
+    flipped[blocks[1].offset + 2 + 100] ^= 0x40;
+    Bytes damaged = swp;
+    damaged[blocks[0].offset + 2] = 0xFF;  // control bits: copies before the block start
+    damaged[blocks[0].offset + 3] = 0xFF;
+    Bytes longerOriginal = original;
+    longerOriginal.push_back(7);
+    Bytes stray = swp;
+    stray.push_back(0);
+    const Case cases[] = {
+        {"a byte differs in a stored block", flipped, original},
+        {"a packed block is damaged", damaged, original},
+        {"the copy is cut short", Bytes(swp.begin(), swp.begin() + blocks[3].offset), original},
+        {"the copy ends inside a block", Bytes(swp.begin(), swp.end() - 1), original},
+        {"a stray byte follows", stray, original},
+        {"the original is longer", swp, longerOriginal},
+        {"the original is shorter", swp, Bytes(original.begin(), original.end() - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "copy.swp");
+        fs::remove(dir / "source");
+        Put("copy.swp", c.copy);
+        Put("source", c.source);
+        EXPECT_FALSE(SwpFileMatches(Path("copy.swp"), Path("source")));
+    }
+    EXPECT_FALSE(SwpFileMatches(Path("missing.swp"), Path("in")));
+    EXPECT_FALSE(SwpFileMatches(Path("in.swp"), Path("missing")));
+
+    Put("empty", {});
+    Put("empty.swp", {});
+    EXPECT_TRUE(SwpFileMatches(Path("empty.swp"), Path("empty")));
+}
+
 }  // namespace
