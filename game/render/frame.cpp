@@ -5,15 +5,14 @@
 #include <climits>
 #include <cstring>
 
-#include "game/render/render_lock.h"
 #include "game/render/sprites.h"
 #include "game/render/tables.h"
 #include "game/world/combat.h"
+#include "game/world/frame_results.h"
 #include "game/world/game_state.h"
 #include "platform/drawing/gdi.h"
 
 // what the last frame leaves for shooting
-int32_t ColumnDepth[ViewWidth];
 // the column being drawn
 ColumnSliceInfo ColumnSlice;
 

@@ -6,7 +6,6 @@
 #include "game/render/renderer.h"
 
 // Per view column of the last frame: the projected wall height minus one.
-extern int32_t ColumnDepth[ViewWidth];
 
 // What the column being drawn needs: set up by RenderFrame, read by DrawColumn and the
 // sprites.

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <new>
 
+#include "game/render/status.h"
 #include "game/render/tables.h"
-#include "game/shell/app.h"
-#include "game/shell/start_game.h"
 #include "game/world/game_state.h"
 #include "game/world/level.h"
 #include "platform/core/resources.h"
 
+RenderHost renderHost;
 plat::Hwnd rendererWindow = nullptr;
 plat::Hdc windowDC = nullptr;
 const plat::BitmapInfoHeader* atlasHeader = nullptr;
@@ -25,6 +25,10 @@ uint8_t ViewBackground[ViewHeight * ViewWidth];
 plat::Hbrush RedBrush = nullptr;
 
 namespace {
+
+void ReportStepFailure(const char* unit, int line) {
+    if (renderHost.reportFailure != nullptr) renderHost.reportFailure(unit, line);
+}
 
 constexpr int ViewFrameHeight = 200;
 constexpr int LayoutHeight = 256;
@@ -66,15 +70,15 @@ void ReleaseBuffer(FrameBuffer& buffer) {
 }  // namespace
 
 bool LoadTextureAtlas() {
-    plat::Hrsrc found = plat::FindResource(appInstance, "TEXTURE", plat::RT_BITMAP);
+    plat::Hrsrc found = plat::FindResource(renderHost.instance, "TEXTURE", plat::RT_BITMAP);
     if (found == nullptr) {
-        ReportFailure("RayCaster", 366);
+        ReportStepFailure("RayCaster", 366);
         return false;
     }
-    const void* data = plat::LoadResource(appInstance, found);
-    std::uint32_t size = plat::SizeofResource(appInstance, found);
+    const void* data = plat::LoadResource(renderHost.instance, found);
+    std::uint32_t size = plat::SizeofResource(renderHost.instance, found);
     if (data == nullptr) {
-        ReportFailure("RayCaster", 373);
+        ReportStepFailure("RayCaster", 373);
         return false;
     }
     atlasHeader = static_cast<const plat::BitmapInfoHeader*>(data);
@@ -91,7 +95,7 @@ bool LoadTextureAtlas() {
     }
     if (colors > 256 || !AtlasShapeIsUsable(atlasHeader, size, colors)) {
         plat::SetLastError(plat::ERROR_INVALID_PARAMETER);
-        ReportFailure("RayCaster", 373);
+        ReportStepFailure("RayCaster", 373);
         return false;
     }
 
@@ -114,7 +118,7 @@ bool LoadTextureAtlas() {
         auto* logical = new (std::nothrow) plat::LogPalette;
         if (logical == nullptr) {
             plat::SetLastError(plat::ERROR_NOT_ENOUGH_MEMORY);
-            ReportFailure("RayCaster", 445);
+            ReportStepFailure("RayCaster", 445);
             return false;
         }
         logical->version = 0x300;
@@ -147,26 +151,26 @@ bool CreatePictureBuffer(int width, int height, plat::Hbitmap* bitmap, uint8_t**
 
 bool CreateFrameBuffers() {
     if (!CreatePictureBuffer(ViewWidth, ViewFrameHeight, &viewFrame.bitmap, &viewFrame.pixels)) {
-        ReportFailure("RayCaster", 546);
+        ReportStepFailure("RayCaster", 546);
         return false;
     }
     viewFrame.width = ViewWidth;
     viewFrame.height = ViewFrameHeight;
     viewFrame.dc = plat::CreateCompatibleDC(windowDC);
     if (viewFrame.dc == nullptr) {
-        ReportFailure("RayCaster", 552);
+        ReportStepFailure("RayCaster", 552);
         return false;
     }
     viewFrame.previousBitmap = plat::SelectObject(viewFrame.dc, viewFrame.bitmap);
 
     ScreenLayout.dc = plat::CreateCompatibleDC(windowDC);
     if (ScreenLayout.dc == nullptr) {
-        ReportFailure("RayCaster", 567);
+        ReportStepFailure("RayCaster", 567);
         return false;
     }
     if (!CreatePictureBuffer(AtlasWidth, LayoutHeight, &ScreenLayout.bitmap,
                              &ScreenLayout.pixels)) {
-        ReportFailure("RayCaster", 574);
+        ReportStepFailure("RayCaster", 574);
         return false;
     }
     ScreenLayout.width = AtlasWidth;
@@ -192,7 +196,7 @@ bool InitRenderer(plat::Hwnd window) {
     if (!PlaceActors()) return false;
     if (!BuildLookupTables()) {
         plat::SetLastError(plat::ERROR_NOT_ENOUGH_MEMORY);
-        ReportFailure("RayCaster", TablesLine);
+        ReportStepFailure("RayCaster", TablesLine);
         return false;
     }
     gameState.playerX = StartX;
@@ -200,9 +204,10 @@ bool InitRenderer(plat::Hwnd window) {
     gameState.keys = 0;
     gameState.playerAngle = StartAngle;
     RedBrush = plat::CreateSolidBrush(plat::Rgb(255, 0, 0));
+    ConnectDisplay();
     for (int id : SoundIds) {
-        plat::Hrsrc found = plat::FindResource(appInstance, id, "WAVE");
-        SoundSlot(id) = found != nullptr ? plat::LoadResource(appInstance, found) : nullptr;
+        plat::Hrsrc found = plat::FindResource(renderHost.instance, id, "WAVE");
+        SoundSlot(id) = found != nullptr ? plat::LoadResource(renderHost.instance, found) : nullptr;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/world/frame_results.h"
 #include "platform/core/types.h"
 #include "platform/drawing/gdi.h"
 
@@ -18,7 +19,6 @@ struct FrameBuffer {
     int height = 0;
 };
 
-constexpr int ViewWidth = 320;
 constexpr int ViewHeight = 152;
 constexpr int ViewLeft = 40;  // place of the view in the window
 constexpr int ViewTop = 40;
@@ -45,6 +45,14 @@ extern FrameBuffer viewFrame;     // 320 by 200: the 3-D view (rows 0..151 shown
 extern FrameBuffer ScreenLayout;  // 640 by 256: the screen layout and the icon strip
 extern uint8_t ViewBackground[ViewHeight * ViewWidth];  // the layout's view window
 extern plat::Hbrush RedBrush;
+
+// What the renderer needs of the program that hosts it: the module whose resources it loads,
+// and the error box for a start-up step that failed ("RayCaster" and the step's line).
+struct RenderHost {
+    plat::Hinstance instance = nullptr;
+    void (*reportFailure)(const char* unit, int line) = nullptr;
+};
+extern RenderHost renderHost;
 
 bool InitRenderer(plat::Hwnd window);
 void ReleaseRenderer();

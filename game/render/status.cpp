@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/render/frame.h"
-#include "game/render/render_lock.h"
 #include "game/render/renderer.h"
+#include "game/world/frame_results.h"
 #include "game/world/game_state.h"
 #include "platform/drawing/gdi.h"
 #include "platform/windows/window.h"
@@ -149,4 +149,14 @@ void PaintWindow(plat::Hwnd window) {
         }
         RenderFrame();
     }
+}
+
+void ConnectDisplay() {
+    displayHooks.statusRows = DrawStatusIcons;
+    displayHooks.mapActors = [](bool lit) {
+        DrawMapActors(lit ? RedBrush : plat::GetStockObject(plat::LTGRAY_BRUSH));
+    };
+    displayHooks.mapPlayer = [](bool lit) {
+        DrawMapPlayer(plat::GetStockObject(lit ? plat::BLACK_BRUSH : plat::LTGRAY_BRUSH));
+    };
 }

@@ -2,11 +2,8 @@
 // render lock.
 #pragma once
 
+#include "game/world/display.h"
 #include "platform/core/types.h"
-
-constexpr int StatusEnergy = 1;
-constexpr int StatusAmmo = 2;
-constexpr int StatusKeys = 4;
 
 // The one-line banner: at (0, 0) during play, at (100, 100) on the won screen.
 inline constexpr char BannerLine[] =
@@ -23,6 +20,9 @@ void DrawMapWalls();
 void DrawMapActors(plat::Hbrush brush);
 // The player's marker with the given stock brush, then every actor's in red.
 void DrawMapPlayer(plat::Hbrush brush);
+// Lets the rules draw through the renderer: the status rows and the map's markers of
+// display.h go to the functions above.
+void ConnectDisplay();
 // The WM_PAINT handler: validates the window, then draws the whole screen and a frame, or
 // the end screen that energy names.
 void PaintWindow(plat::Hwnd window);

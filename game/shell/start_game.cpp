@@ -5,6 +5,7 @@
 #include "game/render/renderer.h"
 #include "game/shell/app.h"
 #include "game/shell/game_thread.h"
+#include "game/world/display.h"
 #include "game/world/game_state.h"
 #include "platform/core/resources.h"
 #include "platform/core/system.h"
@@ -64,6 +65,8 @@ void DrawLoadingScreen() {
 }
 
 bool StartGame(plat::Hinstance instance, int showCommand) {
+    renderHost = RenderHost{instance, ReportFailure};
+    displayHooks.repaint = [] { plat::InvalidateRect(appWindow, nullptr, true); };
     plat::LoadString(instance, 1, className, ClassNameLength);
     plat::LoadString(instance, 2, windowTitle, ClassNameLength);
 

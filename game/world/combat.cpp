@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/render/frame.h"
-#include "game/render/render_lock.h"
-#include "game/render/status.h"
-#include "game/shell/app.h"
+#include "game/world/display.h"
+#include "game/world/frame_results.h"
 #include "game/world/game_state.h"
 #include "platform/runtime/sound.h"
-#include "platform/windows/window.h"
 
 namespace {
 
@@ -63,7 +60,7 @@ bool TouchActors(int i) {
         Play(gameState.monsterSound);
         TakeEnergyPoint();
         if (actor.distance < CloseTouchDistance) TakeEnergyPoint();
-        DrawStatusIcons(StatusEnergy);
+        ShowStatusRows(StatusEnergy);
         return false;
     }
     switch (type) {
@@ -72,21 +69,21 @@ bool TouchActors(int i) {
             Play(gameState.keySound);
             gameState.ammo = AmmoCap;
             gameState.energy = EnergyCap;
-            DrawStatusIcons(StatusEnergy | StatusAmmo | StatusKeys);
+            ShowStatusRows(StatusEnergy | StatusAmmo | StatusKeys);
             // The won code ends the game thread; the erasing paint shows the won screen.
             gameState.energy = WonCode;
-            plat::InvalidateRect(appWindow, nullptr, true);
+            RepaintWindow();
             return true;
         case EnergyPack:
             Play(gameState.energySound);
             AddCapped(gameState.energy, EnergyPackGain, EnergyCap);
-            DrawStatusIcons(StatusEnergy);
+            ShowStatusRows(StatusEnergy);
             actor.state = Finished;
             return false;
         case AmmoBox:
             Play(gameState.ammoSound);
             AddCapped(gameState.ammo, AmmoBoxGain, AmmoCap);
-            DrawStatusIcons(StatusAmmo);
+            ShowStatusRows(StatusAmmo);
             actor.state = Finished;
             return false;
         case PlainItem:
@@ -102,7 +99,7 @@ bool TouchActors(int i) {
 void Shoot() {
     if (gameState.ammo == 0) return;
     int32_t left = (gameState.ammo -= 1);
-    if (left % IconShots == 0) DrawStatusIcons(StatusAmmo);
+    if (left % IconShots == 0) ShowStatusRows(StatusAmmo);
     if (!gameState.monsterSoundPending) Play(gameState.shotSound);
 
     bool hit = false;

@@ -46,7 +46,7 @@ struct Actor {
     SharedWord<int32_t> type;
     SharedWord<int32_t> state;
     SharedWord<int32_t> hitPoints;
-    SharedWord<int32_t> zone;  // takes part only while keys >= zone
+    SharedWord<int32_t> zone;              // takes part only while keys >= zone
     SharedWord<int32_t> wanderX, wanderY;  // sidestep in progress: -16, 0 or +16
     SharedWord<int32_t> movedX, movedY;    // progress on the blocked axis while sidestepping
     SharedWord<int32_t> bearing;           // angle from the player

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/render/renderer.h"
-#include "game/render/status.h"
+#include "game/world/display.h"
 #include "game/world/game_state.h"
 #include "platform/core/system.h"
-#include "platform/drawing/gdi.h"
 #include "platform/runtime/sound.h"
 
 namespace {
@@ -127,7 +125,7 @@ void MonsterTick() {
         plat::PlaySound(gameState.monsterSound, nullptr, plat::SND_ASYNC | plat::SND_MEMORY);
         gameState.monsterSoundPending = 0;
     }
-    if (gameState.mapOverlay) DrawMapActors(plat::GetStockObject(plat::LTGRAY_BRUSH));
+    if (gameState.mapOverlay) ShowMapActors(false);
 
     int32_t px = gameState.playerX;
     int32_t py = gameState.playerY;
@@ -146,6 +144,6 @@ void MonsterTick() {
         Chase(monster, px, py);
     }
 
-    if (gameState.mapOverlay) DrawMapActors(RedBrush);
+    if (gameState.mapOverlay) ShowMapActors(true);
     gameState.redrawRequested = 1;
 }

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/render/status.h"
+#include "game/world/display.h"
 #include "game/world/game_state.h"
-#include "platform/drawing/gdi.h"
 
 namespace {
 
@@ -87,7 +86,7 @@ void StrafeLeft() {
 // meanwhile never sees a position that is still to be pushed out of a wall.
 void ApplyStep() {
     if (gameState.mapOverlay) {
-        DrawMapPlayer(plat::GetStockObject(plat::LTGRAY_BRUSH));
+        ShowMapPlayer(false);
     }
     double stepX = gameState.stepX;
     double stepY = gameState.stepY;
@@ -109,7 +108,7 @@ void ApplyStep() {
     gameState.playerY = y;
 
     if (gameState.mapOverlay) {
-        DrawMapPlayer(plat::GetStockObject(plat::BLACK_BRUSH));
+        ShowMapPlayer(true);
     }
     gameState.redrawRequested = 1;
 }

@@ -7,7 +7,7 @@
 
 template <class T>
 class SharedWord {
-public:
+  public:
     constexpr SharedWord(T v = T()) : value_(v) {}
     SharedWord(const SharedWord&) = delete;
 
@@ -26,6 +26,6 @@ public:
     T operator&=(T v) { return value_.fetch_and(v, std::memory_order_acq_rel) & v; }
     T operator^=(T v) { return value_.fetch_xor(v, std::memory_order_acq_rel) ^ v; }
 
-private:
+  private:
     std::atomic<T> value_;
 };

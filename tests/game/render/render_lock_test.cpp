@@ -1,4 +1,4 @@
-#include "game/render/render_lock.h"
+#include "game/world/frame_results.h"
 
 #include <gtest/gtest.h>
 

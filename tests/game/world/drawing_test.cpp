@@ -70,6 +70,7 @@ class DrawingTest : public WorldTest {
         std::memset(layout_.pixels, LayoutColour, 640 * 256);
         windowDC = window_.dc;
         ScreenLayout.dc = layout_.dc;
+        ConnectDisplay();
         RedBrush = plat::CreateSolidBrush(plat::Rgb(255, 0, 0));
     }
     void TearDown() override {

@@ -1,4 +1,6 @@
-#include "game/render/render_lock.h"
+#include "game/world/frame_results.h"
+
+int32_t ColumnDepth[ViewWidth];
 
 std::recursive_mutex& RenderLock() {
     // Made on first use, so drawing from static initialisers of tests works too; never

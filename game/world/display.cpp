@@ -1,0 +1,3 @@
+#include "game/world/display.h"
+
+DisplayHooks displayHooks;
