@@ -94,6 +94,12 @@ TEST_F(DialogScriptTest, TypingReplacesWhatTheFieldHeldAndKeysTypeToo) {
     EXPECT_EQ(Closing()["edit"], "abc");
 }
 
+TEST_F(DialogScriptTest, AnyCharacterCanBeTyped) {
+    auto run = Run("command 40001\ntype 1105 é€😀\nclick 1\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Closing()["edit"], "é€😀");
+}
+
 TEST_F(DialogScriptTest, AnEmptyTextClearsTheField) {
     auto run = Run("command 40001\ntype 1105 abc\ntype 1105\nclick 1\n");
     ASSERT_EQ(run.status, 0) << run.err;

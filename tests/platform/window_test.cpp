@@ -280,3 +280,35 @@ INSTANTIATE_TEST_SUITE_P(Buttons, CaptionButtonTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+using namespace plat;
+
+// While a dialog runs its owner takes no input: it is disabled, and enabled again after.
+TEST(ModalDialog, DisablesItsOwnerWhileItRuns) {
+    detail::SetMainThread();
+    WndClass wc;
+    wc.wndProc = DefWindowProc;
+    wc.className = "Owner";
+    RegisterClass(wc);
+    Hwnd owner = CreateWindowEx(0, "Owner", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, 0,
+                                nullptr, nullptr);
+    bool disabledMeanwhile = false;
+    detail::SetIdleHook([&] {
+        Hwnd dialog = GetActiveWindow();
+        if (dialog == nullptr || dialog == owner) return false;
+        disabledMeanwhile = !IsWindowEnabled(owner);
+        PostMessage(dialog, WM_COMMAND, 1, 0);
+        return true;
+    });
+    std::intptr_t result = DialogBoxIndirectParam(nullptr, &CaptionDialog, owner, CaptionProc, 0);
+    detail::SetIdleHook(nullptr);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    DestroyWindow(owner);
+}
+
+}  // namespace
