@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "game/assets/embedded.h"
+#include "bench/render/bench_renderer.h"
 #include "game/render/frame.h"
 #include "game/render/renderer.h"
 #include "game/render/tables.h"
@@ -26,13 +26,12 @@ plat::Lresult Proc(plat::Hwnd hwnd, std::uint32_t msg, plat::Wparam w, plat::Lpa
     return plat::DefWindowProc(hwnd, msg, w, l);
 }
 
-// The renderer as InitRenderer leaves it, drawing into a real window of the whole screen.
+// The renderer as InitRenderer leaves it, drawing into a real window of the whole screen with
+// the atlas's palette realized.
 bool SetUp() {
     static const bool ready = [] {
-        const EmbeddedBlob atlas = EmbeddedTextureAtlas();
-        if (atlas.data == nullptr) return false;
-        const auto* colours = reinterpret_cast<const plat::RgbQuad*>(atlas.data + 40);
-        atlasPixels = atlas.data + 40 + 1024;
+        if (!PrepareRenderer()) return false;
+        const plat::RgbQuad* colours = AtlasColours();
         plat::WndClass wc;
         wc.wndProc = Proc;
         wc.className = "PresentBench";
@@ -49,31 +48,11 @@ bool SetUp() {
         }
         plat::SelectPalette(windowDC, plat::CreatePalette(&palette), false);
         plat::RealizePalette(windowDC);
-        plat::BitmapInfo info;
-        info.header.width = ViewWidth;
-        info.header.height = -200;
-        info.header.clrUsed = 256;
-        std::memcpy(info.colors, colours, sizeof info.colors);
-        void* bits = nullptr;
-        plat::Hbitmap bitmap =
-            plat::CreateDIBSection(nullptr, &info, plat::DIB_RGB_COLORS, &bits, nullptr, 0);
-        viewFrame.dc = plat::CreateCompatibleDC(nullptr);
-        plat::SelectObject(viewFrame.dc, bitmap);
-        viewFrame.pixels = static_cast<uint8_t*>(bits);
-        viewFrame.width = ViewWidth;
-        viewFrame.height = 200;
-        for (int r = 0; r < ViewHeight; ++r) {
-            std::memcpy(ViewBackground + r * ViewWidth, atlasPixels + (360 + r) * 640 + 40,
-                        ViewWidth);
-        }
-        LoadShippedLevel();
-        gameState.levelIndex = 0;
-        PlaceActors();
         gameState.playerX = StartX;
         gameState.playerY = StartY;
         gameState.playerAngle = StartAngle;
         gameState.energy = 10;
-        return BuildLookupTables();
+        return true;
     }();
     return ready;
 }

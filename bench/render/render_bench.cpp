@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/assets/embedded.h"
+#include "bench/render/bench_renderer.h"
 #include "game/render/frame.h"
 #include "game/render/renderer.h"
 #include "game/render/tables.h"
@@ -21,49 +21,12 @@
 
 namespace {
 
-struct Picture {
-    plat::Hdc dc = nullptr;
-    uint8_t* pixels = nullptr;
-};
-
-Picture MakePicture(int width, int height, const plat::RgbQuad* colours) {
-    plat::BitmapInfo info;
-    info.header.width = width;
-    info.header.height = -height;
-    info.header.clrUsed = 256;
-    std::memcpy(info.colors, colours, sizeof info.colors);
-    void* bits = nullptr;
-    plat::Hbitmap bitmap =
-        plat::CreateDIBSection(nullptr, &info, plat::DIB_RGB_COLORS, &bits, nullptr, 0);
-    Picture p;
-    p.dc = plat::CreateCompatibleDC(nullptr);
-    plat::SelectObject(p.dc, bitmap);
-    p.pixels = static_cast<uint8_t*>(bits);
-    return p;
-}
-
-// The renderer's objects as InitRenderer leaves them, once per process.
+// The renderer with a memory picture for its window.
 bool SetUpRenderer() {
     static const bool ready = [] {
-        const EmbeddedBlob atlas = EmbeddedTextureAtlas();
-        if (atlas.data == nullptr) return false;
-        const auto* colours = reinterpret_cast<const plat::RgbQuad*>(atlas.data + 40);
-        atlasPixels = atlas.data + 40 + 1024;
-        const Picture window = MakePicture(640, 240, colours);
-        const Picture view = MakePicture(ViewWidth, 200, colours);
-        windowDC = window.dc;
-        viewFrame.dc = view.dc;
-        viewFrame.pixels = view.pixels;
-        viewFrame.width = ViewWidth;
-        viewFrame.height = 200;
-        for (int r = 0; r < ViewHeight; ++r) {
-            std::memcpy(ViewBackground + r * ViewWidth, atlasPixels + (360 + r) * 640 + 40,
-                        ViewWidth);
-        }
-        LoadShippedLevel();
-        gameState.levelIndex = 0;
-        PlaceActors();
-        return BuildLookupTables();
+        if (!PrepareRenderer()) return false;
+        windowDC = MakeBenchPicture(640, 240, AtlasColours()).dc;
+        return true;
     }();
     return ready;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/text_units.h"
 #include "platform/drawing/gdi.h"
 
 namespace plat {
@@ -14,17 +15,6 @@ struct Line {
     std::string text;              // without the '&' prefixes; tabs kept
     std::size_t underline = None;  // byte index of the underlined character
 };
-
-// Bytes of the UTF-8 character at text[i].
-std::size_t CharLength(const std::string& text, std::size_t i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t n = c < 0x80           ? 1
-                    : (c >> 5) == 0x6  ? 2
-                    : (c >> 4) == 0xE  ? 3
-                    : (c >> 3) == 0x1E ? 4
-                                       : 1;
-    return std::min(n, text.size() - i);
-}
 
 class Layout {
   public:
@@ -59,7 +49,7 @@ class Layout {
                 (tab == None || line.underline < tab)) {
                 std::size_t at = line.underline - start;
                 Underline(x + pen + PartWidth(part.substr(0, at)),
-                          PartWidth(part.substr(at, CharLength(part, at))), y, clip);
+                          PartWidth(part.substr(at, Utf8CharLength(part, at))), y, clip);
             }
             pen += PartWidth(part);
             if (tab == None) return;
@@ -136,7 +126,7 @@ std::vector<Line> WrapLine(const Layout& layout, const Line& line, int width) {
         std::size_t end = start;
         std::size_t lastBreak = None;
         while (end < t.size()) {
-            std::size_t next = end + CharLength(t, end);
+            std::size_t next = end + Utf8CharLength(t, end);
             if (layout.Width(t.substr(start, next - start)) > width && end > start) break;
             if (t[end] == ' ' || t[end] == '\t') lastBreak = end;
             end = next;

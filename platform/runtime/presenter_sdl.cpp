@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/text_units.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/runtime/detail.h"
 #include "platform/runtime/lost_window.h"
@@ -19,22 +20,6 @@
 namespace plat::detail {
 
 namespace {
-
-// The code points of UTF-8 text; a byte that starts no character stands for itself.
-std::vector<std::uint32_t> CodePoints(const char* text) {
-    std::vector<std::uint32_t> out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        std::uint32_t c = *p;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra > 0) c &= 0x3F >> extra;
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
-            c = (c << 6) | (*p & 0x3F);
-        out.push_back(c);
-    }
-    return out;
-}
 
 int VirtualKeyOf(const SDL_Keysym& key) {
     SDL_Keycode k = key.sym;
@@ -197,7 +182,7 @@ class SdlPresenter : public Presenter {
                 return true;
             }
             case SDL_TEXTINPUT:
-                for (std::uint32_t c : CodePoints(e.text.text))
+                for (std::uint32_t c : CodePointsOf(e.text.text))
                     CharEvent(c);
                 return true;
             case SDL_MOUSEBUTTONDOWN:

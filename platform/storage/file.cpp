@@ -413,25 +413,6 @@ bool ListDirectory(const std::string& dir, std::vector<DirEntry>* entries, bool 
     return true;
 }
 
-namespace {
-
-// Length of the UTF-8 sequence at text[i] (1 for a byte that starts none), never past the end.
-std::size_t CharLength(const std::string& text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t n = lead < 0x80           ? 1
-                          : (lead >> 5) == 0x6  ? 2
-                          : (lead >> 4) == 0xE  ? 3
-                          : (lead >> 3) == 0x1E ? 4
-                                                : 1;
-    if (i + n > text.size()) return 1;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-    }
-    return n;
-}
-
-}  // namespace
-
 bool NameMatchesPattern(const std::string& name, const std::string& pattern) {
     if (pattern.empty() || pattern == "*.*") return true;
     // Greedy matching with one back-off point: the last '*' and where its run would end.
@@ -445,13 +426,13 @@ bool NameMatchesPattern(const std::string& name, const std::string& pattern) {
             starN = n;
         } else if (p < pattern.size() && pattern[p] == '?') {
             ++p;
-            n += CharLength(name, n);
+            n += Utf8CharLength(name, n);
         } else if (p < pattern.size() && FoldCase(pattern[p]) == FoldCase(name[n])) {
             ++p;
             ++n;
         } else if (starP != std::string::npos) {
             p = starP;
-            starN += CharLength(name, starN);
+            starN += Utf8CharLength(name, starN);
             n = starN;
         } else {
             return false;

@@ -1,5 +1,6 @@
 // Popup menus: the menu objects, and TrackPopupMenu's windows and modal loop.
 #include "platform/windows/menu.h"
+#include "platform/core/text_units.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,8 +33,6 @@ struct MenuObj {
 namespace {
 
 constexpr int MaxDepth = 8;
-constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
-constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
 constexpr const char* MenuClass = "PopupMenu";
 
 // ---- menu objects
@@ -168,13 +167,6 @@ void SplitText(const std::string& raw, ItemView* view) {
     view->label = label;
 }
 
-// The length of the UTF-8 character at text[i].
-std::size_t CharLength(const std::string& text, std::size_t i) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
-    return std::min(n, text.size() - i);
-}
-
 int TextWidth(Hdc dc, const std::string& text) {
     int width = 0;
     int height = 0;
@@ -258,7 +250,7 @@ void PaintItem(Hdc dc, const Level& level, int index) {
         if (item.underline >= 0) {
             int left = textX + dx + TextWidth(dc, item.label.substr(0, item.underline));
             int w = TextWidth(
-                dc, item.label.substr(item.underline, CharLength(item.label, item.underline)));
+                dc, item.label.substr(item.underline, Utf8CharLength(item.label, item.underline)));
             int y = textY + dy + level.textHeight - 1;
             Fill(dc, {left, y, left + std::max(w - 1, 1), y + 1}, color);
         }

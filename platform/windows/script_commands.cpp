@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/script_table.h"
+#include "platform/core/text_units.h"
 #include "platform/windows/automation.h"
 #include "platform/windows/controls.h"
 #include "platform/windows/detail.h"
@@ -89,23 +90,6 @@ bool Click(const std::vector<std::string>& args, const std::string&, std::string
     return true;
 }
 
-std::vector<std::uint32_t> CodePoints(const std::string& text) {
-    std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        std::uint32_t code = extra > 0 ? (c & (0x3F >> extra)) : c;
-        ++i;
-        for (int k = 0;
-             k < extra && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-             ++k, ++i) {
-            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-        }
-        out.push_back(code);
-    }
-    return out;
-}
-
 bool Type(const std::vector<std::string>& args, const std::string& rest, std::string* error) {
     int id = 0;
     if (args.empty() || !ParseId(args[0], &id)) {
@@ -128,7 +112,7 @@ bool Type(const std::vector<std::string>& args, const std::string& rest, std::st
     SetFocus(control);
     SendMessage(control, EM_SETSEL, 0, -1);
     detail::CharEvent(VK_BACK);
-    for (std::uint32_t c : CodePoints(text))
+    for (std::uint32_t c : CodePointsOf(text))
         detail::CharEvent(c);
     return true;
 }

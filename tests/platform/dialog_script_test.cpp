@@ -3,7 +3,7 @@
 // and the dialog with every kind of control as it looks.
 #include <gtest/gtest.h>
 
-#include "platform/drawing/png_file.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/scripted_run.h"
 
 namespace {
@@ -174,18 +174,9 @@ TEST_F(DialogScriptTest, TheDialogWithEveryControlLooksAsItShould) {
     auto run =
         Run("command 40001\ntype 1105 Text\nclick 1104\nscreenshot dialog.png\n" + Keys({Esc}));
     ASSERT_EQ(run.status, 0) << run.err;
-    int w = 0, h = 0, gw = 0, gh = 0;
-    std::vector<std::uint8_t> shot, golden;
-    std::string error;
-    ASSERT_TRUE(plat::ReadPng(Path("dialog.png").string(), &w, &h, &shot, &error)) << error;
-    ASSERT_TRUE(
-        plat::ReadPng(std::string(PLATFORM_GOLDEN) + "/dialog.png", &gw, &gh, &golden, &error))
-        << error;
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
-    ASSERT_EQ(w, gw);
-    ASSERT_EQ(h, gh);
-    EXPECT_TRUE(shot == golden) << "differs from golden/dialog.png: look at " << Path("dialog.png");
+    EXPECT_TRUE(testsupport::MatchesGolden(Path("dialog.png"),
+                                           std::string(PLATFORM_GOLDEN) + "/dialog.png",
+                                           "PLATFORM_UPDATE_GOLDEN"));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/drawing/png_file.h"
 #include "tests/platform/bitmap_fixture.h"
 #include "tests/platform/shell_runs.h"
+#include "tests/support/screenshots.h"
 
 namespace {
 
@@ -38,28 +38,9 @@ TEST_F(ShellGolden, PopupMenuOverTheDesktopAndTaskbarWithATrayIcon) {
         Run("addicon 1003 Ornavel Desktop Bitmap Swapper\ntray lbuttondown\n"
             "key down 40\nkey down 40\nscreenshot shot.png\nkey down 27\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    std::filesystem::path golden = std::filesystem::path(SHELL_GOLDEN) / "tray_menu.png";
-    if (std::getenv("SHELL_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::copy_file(Path("shot.png"), golden,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    int width = 0, height = 0, goldenWidth = 0, goldenHeight = 0;
-    std::vector<std::uint8_t> shot, expected;
-    std::string error;
-    ASSERT_TRUE(plat::ReadPng(Path("shot.png").string(), &width, &height, &shot, &error)) << error;
-    ASSERT_TRUE(plat::ReadPng(golden.string(), &goldenWidth, &goldenHeight, &expected, &error))
-        << error;
-    ASSERT_EQ(width, goldenWidth);
-    ASSERT_EQ(height, goldenHeight);
-    std::size_t differing = 0;
-    std::size_t first = shot.size();
-    for (std::size_t i = 0; i < shot.size(); i += 3) {
-        if (shot[i] != expected[i] || shot[i + 1] != expected[i + 1] ||
-            shot[i + 2] != expected[i + 2]) {
-            if (differing++ == 0) first = i / 3;
-        }
-    }
-    EXPECT_EQ(differing, 0u) << "first at (" << first % width << ", " << first / width << ")";
+    EXPECT_TRUE(testsupport::MatchesGolden(Path("shot.png"),
+                                           std::filesystem::path(SHELL_GOLDEN) / "tray_menu.png",
+                                           "SHELL_UPDATE_GOLDEN"));
 }
 
 TEST_F(ShellGolden, ClosedMenuLeavesTheScreenAsItWas) {

@@ -29,7 +29,7 @@ testsupport::ProgramRun ScriptedRun::Run(const std::string& script,
     }
     bool hasMachine = false;
     for (const std::string& a : extra)
-        hasMachine = hasMachine || a == machineOption_;
+        hasMachine = hasMachine || a == "--device" || a == "--pc";
     if (!hasMachine) {
         args.push_back(machineOption_);
         args.push_back(Machine());

@@ -16,8 +16,8 @@ class ScriptedRun : public ::testing::Test {
     ScriptedRun(std::string binary, std::string machineOption);
 
     // Runs the program headless with the script text; `extra` options come first. The
-    // machine folder is Machine() unless `extra` names one. Runs in `workDir` (default: the
-    // scratch folder).
+    // machine folder is Machine() unless `extra` names one (--device or --pc). Runs in `workDir`
+    // (default: the scratch folder).
     testsupport::ProgramRun Run(const std::string& script,
                                 const std::vector<std::string>& extra = {},
                                 const std::string& binary = "",

@@ -207,19 +207,10 @@ bool Inside(Hwnd hwnd, Lparam lParam) {
 }
 
 Lresult ButtonProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
+    if (Lresult result = 0; CommonMessage(hwnd, msg, wParam, lParam, &result)) return result;
     switch (msg) {
         case WM_PAINT:
             Paint(hwnd);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_SETTEXT: {
-            Lresult done = DefWindowProc(hwnd, msg, wParam, lParam);
-            InvalidateRect(hwnd, nullptr, true);
-            return done;
-        }
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, true);
             return 0;
         case WM_SETFOCUS:
             State<ButtonState>(hwnd).focused = KindOf(hwnd) != BS_GROUPBOX;
@@ -313,11 +304,7 @@ Lresult ButtonProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
 }  // namespace
 
 void RegisterButton() {
-    WndClass wc;
-    wc.style = CS_DBLCLKS;
-    wc.wndProc = ButtonProc;
-    wc.className = WC_BUTTON;
-    RegisterClass(wc);
+    RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS);
 }
 
 }  // namespace plat::controls

@@ -19,6 +19,32 @@ void Notify(Hwnd hwnd, std::uint16_t code) {
     SendMessage(parent, WM_COMMAND, wParam, reinterpret_cast<Lparam>(hwnd));
 }
 
+bool CommonMessage(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam, Lresult* result) {
+    switch (msg) {
+        case WM_ERASEBKGND:
+            *result = 1;
+            return true;
+        case WM_SETTEXT:
+            *result = DefWindowProc(hwnd, msg, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, true);
+            return true;
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, true);
+            *result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void RegisterControlClass(const char* name, WndProc proc, std::uint32_t style) {
+    WndClass wc;
+    wc.style = style;
+    wc.wndProc = proc;
+    wc.className = name;
+    RegisterClass(wc);
+}
+
 void DrawDisabledText(Hdc hdc, const std::string& text, Rect rect, std::uint32_t format) {
     SetBkMode(hdc, TRANSPARENT);
     Rect shifted{rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1};

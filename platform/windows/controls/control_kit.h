@@ -39,6 +39,14 @@ void Notify(Hwnd hwnd, std::uint16_t code);
 // Text drawn greyed as a disabled control shows it: raised white under a grey face.
 void DrawDisabledText(Hdc hdc, const std::string& text, Rect rect, std::uint32_t format);
 
+// What the controls do alike: they paint all of themselves (no erasing first), and paint again
+// when their text changes or they are enabled or disabled. True with *result when `msg` was
+// one of those.
+bool CommonMessage(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam, Lresult* result);
+
+// A class of control, registered once.
+void RegisterControlClass(const char* name, WndProc proc, std::uint32_t style = 0);
+
 // The colour behind a control in a dialog.
 constexpr ColorRef Background = look::Face;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/text_units.h"
 #include "platform/windows/controls/control_kit.h"
 #include "platform/windows/controls/edit_text.h"
 
@@ -372,26 +373,6 @@ void KeyDown(Hwnd hwnd, int vk) {
     }
 }
 
-std::string Utf8Of(std::uint32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 void Char(Hwnd hwnd, std::uint32_t c) {
     if (ReadOnly(hwnd)) return;
     EditState& s = State<EditState>(hwnd);
@@ -571,12 +552,13 @@ Lresult GetDialogCode(Hwnd hwnd, Lparam lParam) {
 }
 
 Lresult EditProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
+    if (msg != WM_SETTEXT) {
+        if (Lresult result = 0; CommonMessage(hwnd, msg, wParam, lParam, &result)) return result;
+    }
     switch (msg) {
         case WM_PAINT:
             Paint(hwnd);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_SETTEXT: {
             Lresult done = DefWindowProc(hwnd, msg, wParam, lParam);
             EditState& s = State<EditState>(hwnd);
@@ -587,7 +569,6 @@ Lresult EditProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
             InvalidateRect(hwnd, nullptr, false);
             return done;
         }
-        case WM_ENABLE:
         case WM_SIZE:
             InvalidateRect(hwnd, nullptr, false);
             return 0;
@@ -707,11 +688,7 @@ Lresult EditProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
 }  // namespace
 
 void RegisterEdit() {
-    WndClass wc;
-    wc.style = CS_DBLCLKS;
-    wc.wndProc = EditProc;
-    wc.className = WC_EDIT;
-    RegisterClass(wc);
+    RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
 }
 
 }  // namespace plat::controls

@@ -47,12 +47,11 @@ Lresult Reposition(Hwnd hwnd, std::int64_t position) {
 }
 
 Lresult ProgressProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
+    if (Lresult result = 0; CommonMessage(hwnd, msg, wParam, lParam, &result)) return result;
     switch (msg) {
         case WM_PAINT:
             Paint(hwnd);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case PBM_SETRANGE: {
             ProgressState& s = State<ProgressState>(hwnd);
             Lresult previous = MakeLparam(static_cast<int>(s.low), static_cast<int>(s.high));
@@ -105,10 +104,7 @@ Lresult ProgressProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam)
 }  // namespace
 
 void RegisterProgress() {
-    WndClass wc;
-    wc.wndProc = ProgressProc;
-    wc.className = PROGRESS_CLASS;
-    RegisterClass(wc);
+    RegisterControlClass(PROGRESS_CLASS, ProgressProc);
 }
 
 }  // namespace plat::controls

@@ -91,19 +91,10 @@ Lresult SetImage(Hwnd hwnd, Wparam kind, Lparam image) {
 }
 
 Lresult StaticProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
+    if (Lresult result = 0; CommonMessage(hwnd, msg, wParam, lParam, &result)) return result;
     switch (msg) {
         case WM_PAINT:
             Paint(hwnd);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_SETTEXT: {
-            Lresult done = DefWindowProc(hwnd, msg, wParam, lParam);
-            InvalidateRect(hwnd, nullptr, true);
-            return done;
-        }
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, true);
             return 0;
         case STM_SETICON:
             return SetImage(hwnd, IMAGE_ICON, static_cast<Lparam>(wParam));
@@ -128,10 +119,7 @@ Lresult StaticProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
 }  // namespace
 
 void RegisterStatic() {
-    WndClass wc;
-    wc.wndProc = StaticProc;
-    wc.className = WC_STATIC;
-    RegisterClass(wc);
+    RegisterControlClass(WC_STATIC, StaticProc);
 }
 
 }  // namespace plat::controls
