@@ -1,6 +1,7 @@
 // The objects behind drawing handles.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,8 @@ struct GdiObj {
     enum class Kind { Bitmap, Brush, Palette, Icon, Cursor, Font };
     Kind kind = Kind::Brush;
     bool stock = false;
-    int selected = 0;  // device contexts holding it
+    // Device contexts holding it; contexts of several threads may select stock objects at once.
+    std::atomic<int> selected{0};
 
     // bitmap
     std::vector<std::uint8_t> bits;

@@ -6,21 +6,21 @@ namespace plat {
 
 namespace {
 
-GdiObj MakeCursor(int id) {
-    GdiObj c;
-    c.kind = GdiObj::Kind::Cursor;
-    c.stock = true;
-    c.cursorId = id;
+GdiObj* MakeCursor(int id) {
+    auto* c = new GdiObj;  // never freed: stock objects live as long as the program
+    c->kind = GdiObj::Kind::Cursor;
+    c->stock = true;
+    c->cursorId = id;
     return c;
 }
 
 }  // namespace
 
 Hcursor LoadCursor(Hinstance, int id) {
-    static GdiObj arrow = MakeCursor(IDC_ARROW);
-    static GdiObj wait = MakeCursor(IDC_WAIT);
-    if (id == IDC_ARROW) return &arrow;
-    if (id == IDC_WAIT) return &wait;
+    static GdiObj* arrow = MakeCursor(IDC_ARROW);
+    static GdiObj* wait = MakeCursor(IDC_WAIT);
+    if (id == IDC_ARROW) return arrow;
+    if (id == IDC_WAIT) return wait;
     return nullptr;
 }
 
