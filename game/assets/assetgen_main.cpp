@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     const IndexedImage atlas = BuildAtlas();
     bool ok = Write(out, "texture.dib", PackedDib(atlas));
     ok = ok && Write(out, "atlas.bmp", BmpFile(atlas));
-    ok = ok && Write(out, "icon202.dib", PackedDib(BuildSmallIcon()));
+    ok = ok && Write(out, "icon202.dib", PackedIcon(BuildSmallIcon()));
     for (const SoundResource& sound : kSoundResources) {
         if (!ok) break;
         const std::string name = "wave" + std::to_string(sound.id) + ".wav";

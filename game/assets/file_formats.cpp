@@ -25,10 +25,10 @@ void PutTag(Bytes& out, const char* tag) {
         out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-void PutInfoHeaderAndColours(Bytes& out, const IndexedImage& image) {
+void PutInfoHeaderAndColours(Bytes& out, const IndexedImage& image, bool topDown = false) {
     Put32(out, kDibHeaderSize);
     Put32(out, static_cast<std::uint32_t>(image.width));
-    Put32(out, static_cast<std::uint32_t>(image.height));
+    Put32(out, static_cast<std::uint32_t>(topDown ? -image.height : image.height));
     Put16(out, 1);     // planes
     Put16(out, 8);     // bits per pixel
     Put32(out, 0);     // no compression
@@ -57,6 +57,15 @@ Bytes PackedDib(const IndexedImage& image) {
     Bytes out;
     out.reserve(kDibHeaderSize + kColourTableSize + image.pixels.size());
     PutInfoHeaderAndColours(out, image);
+    for (int row = 0; row < image.height; ++row)
+        PutRow(out, image, row);
+    return out;
+}
+
+Bytes PackedIcon(const IndexedImage& image) {
+    Bytes out;
+    out.reserve(kDibHeaderSize + kColourTableSize + image.pixels.size());
+    PutInfoHeaderAndColours(out, image, true);
     for (int row = 0; row < image.height; ++row)
         PutRow(out, image, row);
     return out;

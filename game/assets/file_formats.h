@@ -22,6 +22,9 @@ constexpr int kSampleRate = 8000;
 // the first stored row as row 0, unlike ordinary bitmaps. Widths must be multiples of 4.
 Bytes PackedDib(const IndexedImage& image);
 
+// An icon: the same, with a negative height that says so, as every reader of icons expects.
+Bytes PackedIcon(const IndexedImage& image);
+
 // The same picture as a .bmp file with a file header and bottom-up rows.
 Bytes BmpFile(const IndexedImage& image);
 

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     const IndexedImage picture2 = ToGreys(DrawProductPicture(kProductWidth2, kProductHeight2));
     bool ok = Write(out, "product102.dib", ResourceDib(picture8, 8));
     ok = ok && Write(out, "product110.dib", ResourceDib(picture2, 2));
-    ok = ok && Write(out, "icon104.dib", kelvorn::assets::PackedDib(BuildTrayIcon()));
+    ok = ok && Write(out, "icon104.dib", kelvorn::assets::PackedIcon(BuildTrayIcon()));
     ok = ok && Write(out, "product102.bmp", IndexedBmpFile(picture8, 8));
     ok = ok && Write(out, "product110.bmp", IndexedBmpFile(picture2, 2));
     if (!demo.empty()) {

@@ -15,7 +15,7 @@ TEST(SmallIconTest, IsA32By32PackedDibWithTheAtlasColours) {
     ASSERT_EQ(icon.size(), kPixelsOffset + 32u * 32u);
     EXPECT_EQ(Le32(icon, 0), 40u);
     EXPECT_EQ(Le32(icon, 4), 32u);
-    EXPECT_EQ(Le32(icon, 8), 32u);
+    EXPECT_EQ(Le32(icon, 8), static_cast<std::uint32_t>(-32));  // rows top first
     EXPECT_EQ(Le16(icon, 12), 1);
     EXPECT_EQ(Le16(icon, 14), 8);
     EXPECT_EQ(Le32(icon, 16), 0u);

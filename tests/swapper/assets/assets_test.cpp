@@ -83,7 +83,7 @@ TEST(TrayIcon, IsA16By16PackedIconWithATransparentBorder) {
     ASSERT_NE(blob.data, nullptr);
     const Dib dib = ReadDib(blob.data, blob.size);
     EXPECT_EQ(dib.width, 16);
-    EXPECT_EQ(dib.height, 16);
+    EXPECT_EQ(dib.height, -16);  // rows top first
     EXPECT_EQ(dib.bits, 8);
     const unsigned char* pixels = blob.data + 40 + 4 * dib.colours;
     int transparent = 0;
