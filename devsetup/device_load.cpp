@@ -3,14 +3,13 @@
 #include <string>
 
 #include "devsetup/load_command.h"
+#include "devsetup/loader_library.h"
 #include "devsetup/staging.h"
 #include "platform/windows/msgbox.h"
-#include "standins/ppcload/ppcload.h"
 
 namespace {
 
 constexpr char LoaderCaption[] = "HPC Setup";
-constexpr int InvalidCommandLine = 3;
 
 }  // namespace
 
@@ -27,11 +26,12 @@ int LoadOntoDevice(plat::Hwnd owner, const char* name, const char* quotedDir, st
     if (!FormLoadCommand(processor, name, quotedDir, size, &command, &problem)) {
         Load_Exit();
         plat::MessageBox(owner, problem, LoaderCaption, plat::MB_OK | plat::MB_ICONERROR);
-        return InvalidCommandLine;
+        return LoadInvalidCommandLine;
     }
     PreRenameVer1Files(processor);
     const int result = Load(owner, command.c_str());
     Load_Exit();
-    if (result != 0) plat::MessageBox(owner, LoadResultText(result), LoaderCaption, plat::MB_OK);
+    if (result != LoadDone)
+        plat::MessageBox(owner, LoadResultText(result), LoaderCaption, plat::MB_OK);
     return result;
 }

@@ -1,5 +1,18 @@
-// libppcload.so: the loader library as a simulated docked handheld (see ppcload.h).
-#include "standins/ppcload/ppcload.h"
+// libppcload.so: the loader library (devsetup/loader_library.h) as a simulated docked handheld.
+//
+// The handheld's processor text and its load result come from "ppcload.json" in the PC folder
+// of the program that loads the library:
+//   {"cpuType": "SH3", "loadResult": 0}
+// (also the defaults of a missing file or key; other keys are ignored). cpuType is a text of 1
+// to 11 bytes, loadResult any 32-bit integer. A file that cannot be read or holds anything else
+// is a handheld that does not answer: one line on standard error, "error" in Load_Init's event,
+// and Load_Init, Load_PegCpuType and Load give LoadGenericFailure. Every call is a transcript event
+// {"event":"ppcload","call":...}; Load's also carries "command" and "result".
+//
+// The library carries no copy of the platform: plat::MachineFolder and plat::RecordEvent are
+// the program's, which exports them to it (devsetup/loader_host.list). Only the five entry
+// points are exported from it (ppcload.map).
+#include "devsetup/loader_library.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,8 +33,6 @@ namespace {
 
 constexpr char SettingsName[] = "ppcload.json";
 constexpr std::size_t MaxSettingsSize = 64 * 1024;
-constexpr int GenericFailure = 4;
-constexpr int InvalidCommandLine = 3;
 constexpr unsigned FreeSpace = 8u * 1024u * 1024u;
 
 // The simulated device, as read by Load_Init.
@@ -146,7 +157,7 @@ void ReadDevice() {
     }
     if (!device.problem.empty()) {
         std::fprintf(stderr, "ppcload: %s %s; every load fails with code %d\n", path.c_str(),
-                     device.problem.c_str(), GenericFailure);
+                     device.problem.c_str(), LoadGenericFailure);
         std::fflush(stderr);
     }
 }
@@ -165,7 +176,7 @@ int Load_Init(void) {
     ReadDevice();
     if (!device.problem.empty()) {
         Record("Load_Init", {{"error", device.problem}});
-        return GenericFailure;
+        return LoadGenericFailure;
     }
     Record("Load_Init");
     return 0;
@@ -181,19 +192,19 @@ int Load_PegCpuType(char* buffer) {
     ReadDevice();
     if (buffer == nullptr) {
         Record("Load_PegCpuType", {{"cpuType", nullptr}});
-        return InvalidCommandLine;
+        return LoadInvalidCommandLine;
     }
     const std::string cpu = device.problem.empty() ? device.cpuType : std::string();
     // Checked on reading: the text and its terminator fit.
     std::memcpy(buffer, cpu.c_str(), cpu.size() + 1);
     Record("Load_PegCpuType", {{"cpuType", cpu}});
-    return device.problem.empty() ? 0 : GenericFailure;
+    return device.problem.empty() ? 0 : LoadGenericFailure;
 }
 
 int Load(plat::Hwnd, const char* command) {
     ReadDevice();
-    int result = device.problem.empty() ? device.loadResult : GenericFailure;
-    if (command == nullptr) result = InvalidCommandLine;
+    int result = device.problem.empty() ? device.loadResult : LoadGenericFailure;
+    if (command == nullptr) result = LoadInvalidCommandLine;
     Record("Load", {{"command", command != nullptr ? plat::EventValue(std::string(command))
                                                    : plat::EventValue(nullptr)},
                     {"result", static_cast<std::int64_t>(result)}});
