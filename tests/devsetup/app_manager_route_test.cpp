@@ -140,6 +140,20 @@ TEST_F(AppManagerRouteTest, MoreThanTwentyFilesAreSaidBeforeTheWelcomePage) {
     EXPECT_EQ(Events("start").size(), 1u);
 }
 
+TEST_F(AppManagerRouteTest, AnOfferedFolderTooLongIsSaidBeforeThePageAndNotOffered) {
+    // The Application Manager's folder and LocalDirName make 264 characters.
+    RegisterAppManager("C:\\" + std::string(200, 'w') + "\\CEAPPMGR.EXE");
+    WriteSetupIni("[Application]\nName=Notes\nLocalDirName=" + std::string(60, 'n') +
+                  "\n[Ver2Files]\n0=n.CAB\n");
+    auto run = RunDevsetup("click 1\nclick 2\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto boxes = Events("msgbox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["caption"], "Setup");
+    EXPECT_NE(boxes[0]["text"].get<std::string>().find("255"), std::string::npos);
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"101:1", "103:2"}));
+}
+
 struct RefusedFolder {
     const char* name;
     std::string folder;
