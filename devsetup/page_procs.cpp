@@ -34,8 +34,8 @@ std::string Text(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
-// What every page does first: the heading fonts.
-void OpenPageFonts(Hwnd dialog) {
+// What every page does first: it becomes the open page and gets its heading fonts.
+void StartPage(Hwnd dialog) {
     openPage = dialog;
     MakeBoldFont(GetDlgItem(dialog, IdTitle), true);
     MakeBoldFont(GetDlgItem(dialog, IdNotice), false);
@@ -98,7 +98,7 @@ Hwnd OpenPage() {
 std::intptr_t WelcomePageProc(Hwnd dialog, std::uint32_t msg, Wparam wParam, Lparam) {
     switch (msg) {
         case WM_INITDIALOG:
-            OpenPageFonts(dialog);
+            StartPage(dialog);
             SetDlgItemText(dialog, IdTitle, Text(setupIni.Name));
             SetDlgItemText(dialog, IdDesc1, Text(setupIni.Desc1));
             SetDlgItemText(dialog, IdDesc2, Text(setupIni.Desc2));
@@ -116,7 +116,7 @@ std::intptr_t WelcomePageProc(Hwnd dialog, std::uint32_t msg, Wparam wParam, Lpa
 std::intptr_t DeviceFolderPageProc(Hwnd dialog, std::uint32_t msg, Wparam wParam, Lparam lParam) {
     switch (msg) {
         case WM_INITDIALOG:
-            OpenPageFonts(dialog);
+            StartPage(dialog);
             SetDlgItemText(dialog, IdFolder, Text(setupIni.DeviceDir));
             SetDlgItemText(dialog, IdTitle, Text(setupIni.Name));
             if (lParam != 0) {
@@ -143,7 +143,7 @@ std::intptr_t DeviceFolderPageProc(Hwnd dialog, std::uint32_t msg, Wparam wParam
 std::intptr_t LocalFolderPageProc(Hwnd dialog, std::uint32_t msg, Wparam wParam, Lparam) {
     switch (msg) {
         case WM_INITDIALOG:
-            OpenPageFonts(dialog);
+            StartPage(dialog);
             SetDlgItemText(dialog, IdTitle, Text(setupIni.Name));
             SetDlgItemText(dialog, IdFolder, Text(setupIni.LocalDir));
             return 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devsetup/app_manager.h"
+#include "devsetup/bold_font.h"
 #include "devsetup/page_procs.h"
 #include "devsetup/pages.h"
 #include "devsetup/setup_ini.h"
@@ -43,15 +44,16 @@ void RunWizard(plat::Hinstance instance) {
     plat::SetQuitHandler(ClosePage);
     ReadSetupIni();
     ShowProblems(0);
-    if (plat::DialogBoxParam(instance, WelcomePage, nullptr, WelcomePageProc, 0) != plat::IDOK) {
-        return;
+    if (plat::DialogBoxParam(instance, WelcomePage, nullptr, WelcomePageProc, 0) == plat::IDOK) {
+        const std::size_t known = setupIniProblems.size();
+        const plat::Lparam ask = setupIni.AskDeviceDir ? 1 : 0;
+        if (FindAppManager()) {
+            ShowProblems(known);
+            plat::DialogBoxParam(instance, LocalFolderPage, nullptr, LocalFolderPageProc, ask);
+        } else {
+            plat::DialogBoxParam(instance, DeviceFolderPage, nullptr, DeviceFolderPageProc, ask);
+        }
     }
-    const std::size_t known = setupIniProblems.size();
-    const plat::Lparam ask = setupIni.AskDeviceDir ? 1 : 0;
-    if (FindAppManager()) {
-        ShowProblems(known);
-        plat::DialogBoxParam(instance, LocalFolderPage, nullptr, LocalFolderPageProc, ask);
-    } else {
-        plat::DialogBoxParam(instance, DeviceFolderPage, nullptr, DeviceFolderPageProc, ask);
-    }
+    // Every page has closed.
+    ReleaseBoldFonts();
 }

@@ -48,6 +48,8 @@ TEST_P(MakeBoldFontTest, GivesTheControlABoldCopy) {
     EXPECT_EQ(after.weight, FW_NORMAL);
     EXPECT_EQ(after.height, GetParam().height);
     DestroyWindow(parent);
+    ReleaseBoldFonts();
+    DeleteObject(font);
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, MakeBoldFontTest,
