@@ -23,7 +23,11 @@ constexpr char Footer[] =
     "  [Ver1PreRenameFiles]  0=, 1=, ...: NAME.CPU copied over NAME for the loader (at most 20)\n"
     "When CEAPPMGR.EXE is registered under App Paths, the Ver2Files are copied into a local\n"
     "folder and the Application Manager is started on NAME.ini there; otherwise the loader\n"
-    "library installs NAME.load onto the handheld. The exit status is 0 whatever happens.\n";
+    "library installs NAME.load onto the handheld.\n"
+    "Pages for scripts: 101 welcome, 102 handheld folder, 103 local folder; 1 is Next or\n"
+    "Finish, 2 Cancel, 1000 the folder field; quit closes the open page as its close box does.\n"
+    "Exit status: 0 whatever happens on the pages; 1 when a script command cannot apply; 2 for\n"
+    "a bad command line or PC folder.\n";
 
 // The description as application authors check it: one JSON object on standard output, what
 // was refused on standard error.
