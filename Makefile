@@ -1,7 +1,10 @@
 # A newcomer's entry points. Both install missing Debian packages first.
-.PHONY: all deps configure build test play asan tsan fuzz clean
+.PHONY: all deps configure build test play devsetup asan tsan fuzz clean
 
 PRESET ?= default
+BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
+# devsetup's demo route: appmanager (the Application Manager registered) or loader.
+ROUTE ?= appmanager
 
 all: build
 
@@ -19,6 +22,11 @@ test: build
 
 play: build
 	./build/bin/kelvorn $(ARGS)
+
+# devsetup in a window on its demo application (placeholder packages) and a demo PC folder.
+devsetup: configure
+	cmake --build --preset $(PRESET) --target devsetup ceappmgr
+	scripts/devsetup-demo.sh $(BUILD_DIR) $(ROUTE) $(ARGS)
 
 asan:
 	$(MAKE) test PRESET=asan

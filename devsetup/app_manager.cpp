@@ -6,6 +6,7 @@
 
 #include "devsetup/setup_ini.h"
 #include "platform/core/transcript.h"
+#include "platform/shell/program_start.h"
 #include "platform/storage/registry.h"
 
 bool FindAppManager() {
@@ -40,4 +41,38 @@ bool FindAppManager() {
     }
     std::memcpy(setupIni.LocalDir, localDir.c_str(), localDir.size() + 1);
     return true;
+}
+
+bool FormAppManagerParameters(const std::string& folder, const std::string& name,
+                              std::string* parameters, std::string* problem) {
+    if (folder.find('"') != std::string::npos) {
+        *problem =
+            "The folder for the local copy cannot contain a double quote (\"). Nothing was "
+            "copied.";
+        return false;
+    }
+    if (name.find('"') != std::string::npos) {
+        *problem =
+            "The application's name in setup.ini contains a double quote (\"), so the "
+            "Application Manager cannot be started on it. Nothing was copied.";
+        return false;
+    }
+    std::string text = "\"" + folder + "\\" + name + ".ini\"";
+    if (text.size() > 255) {
+        *problem =
+            "The folder for the local copy is too long for the Application Manager. Choose a "
+            "shorter one. Nothing was copied.";
+        return false;
+    }
+    *parameters = std::move(text);
+    return true;
+}
+
+void StartAppManager(plat::Hwnd owner, const std::string& parameters) {
+    plat::ShellExecuteInfo info;
+    info.size = sizeof info;
+    info.owner = owner;
+    info.file = setupIni.AppManagerPath;
+    info.parameters = parameters;
+    plat::ShellExecuteEx(&info);
 }

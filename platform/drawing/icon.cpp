@@ -1,4 +1,7 @@
 // Icons and bitmaps from a program's resources.
+#include <map>
+#include <mutex>
+
 #include "platform/core/resources.h"
 #include "platform/drawing/bitmap_file.h"
 #include "platform/drawing/detail.h"
@@ -12,11 +15,19 @@ Hicon LoadIcon(Hinstance instance, ResName name) {
     const ResourceEntry* entry = FindEntry(instance, name, RT_GROUP_ICON);
     if (entry == nullptr) entry = FindEntry(instance, name, RT_ICON);
     if (entry == nullptr) return nullptr;
-    auto* icon = new GdiObj;
-    icon->kind = GdiObj::Kind::Icon;
-    icon->stock = true;
-    icon->iconData = static_cast<const std::uint8_t*>(entry->data);
-    icon->iconSize = entry->size;
+    // One icon per resource, shared by every caller (a dialog loads its icons each time it
+    // opens): icons are never freed, as the resources they point into live as long as the program.
+    static auto& mutex = *new std::mutex;  // outlives every thread
+    static auto& loaded = *new std::map<const ResourceEntry*, Hicon>;
+    std::lock_guard lock(mutex);
+    Hicon& icon = loaded[entry];
+    if (icon == nullptr) {
+        icon = new GdiObj;
+        icon->kind = GdiObj::Kind::Icon;
+        icon->stock = true;
+        icon->iconData = static_cast<const std::uint8_t*>(entry->data);
+        icon->iconSize = entry->size;
+    }
     return icon;
 }
 

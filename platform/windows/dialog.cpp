@@ -40,8 +40,9 @@ int MulDiv(int value, int numerator, int denominator) {
 }
 
 Hfont DialogFont(int pointSize) {
-    static std::mutex mutex;
-    static std::vector<std::pair<int, Hfont>> fonts;
+    // Kept to the very end: dialogs of any thread may open until the process ends.
+    static auto& mutex = *new std::mutex;
+    static auto& fonts = *new std::vector<std::pair<int, Hfont>>;
     std::lock_guard lock(mutex);
     for (const auto& [size, font] : fonts) {
         if (size == pointSize) return font;
