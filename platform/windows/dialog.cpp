@@ -8,6 +8,7 @@
 #include "platform/core/transcript.h"
 #include "platform/drawing/bitmap_file.h"
 #include "platform/drawing/gdi.h"
+#include "platform/windows/controls/control_kit.h"
 #include "platform/windows/detail.h"
 #include "platform/windows/look.h"
 
@@ -169,6 +170,7 @@ Hwnd CreateItem(Hinstance instance, Hwnd dialog, const DialogItem& item, const D
         } else {
             SendMessage(control, STM_SETIMAGE, IMAGE_BITMAP,
                         reinterpret_cast<Lparam>(LoadBitmap(instance, number)));
+            controls::OwnStaticImage(control);
         }
     }
     return control;

@@ -50,6 +50,10 @@ void RegisterControlClass(const char* name, WndProc proc, std::uint32_t style = 
 // The colour behind a control in a dialog.
 constexpr ColorRef Background = look::Face;
 
+// The picture the static control shows now was loaded for it (from a dialog's template): the
+// control deletes it when it is replaced or the control goes.
+void OwnStaticImage(Hwnd hwnd);
+
 // Registers the classes of the controls.
 void RegisterStatic();
 void RegisterButton();

@@ -8,7 +8,13 @@ namespace {
 struct StaticState {
     Hicon icon = nullptr;
     Hbitmap bitmap = nullptr;
+    bool ownsBitmap = false;  // loaded for the control, deleted by it
 };
+
+void DropOwnedBitmap(StaticState& s) {
+    if (s.ownsBitmap && s.bitmap != nullptr) DeleteObject(s.bitmap);
+    s.ownsBitmap = false;
+}
 
 void PaintText(Hwnd hwnd, Hdc dc, const Rect& client, std::uint32_t style) {
     std::uint32_t format = DT_WORDBREAK | DT_EXPANDTABS;
@@ -74,7 +80,8 @@ Lresult SetImage(Hwnd hwnd, Wparam kind, Lparam image) {
         s.icon = reinterpret_cast<Hicon>(image);
         GetIconSize(s.icon, &width, &height);
     } else {
-        previous = reinterpret_cast<Lresult>(s.bitmap);
+        previous = s.ownsBitmap ? 0 : reinterpret_cast<Lresult>(s.bitmap);
+        DropOwnedBitmap(s);
         s.bitmap = reinterpret_cast<Hbitmap>(image);
         BitmapDesc desc;
         if (GetObject(s.bitmap, sizeof desc, &desc) != 0) {
@@ -109,6 +116,7 @@ Lresult StaticProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
         case WM_GETDLGCODE:
             return DLGC_STATIC;
         case WM_DESTROY:
+            DropOwnedBitmap(State<StaticState>(hwnd));
             ForgetState<StaticState>(hwnd);
             return 0;
         default:
@@ -117,6 +125,11 @@ Lresult StaticProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
 }
 
 }  // namespace
+
+void OwnStaticImage(Hwnd hwnd) {
+    StaticState& s = State<StaticState>(hwnd);
+    s.ownsBitmap = s.bitmap != nullptr;
+}
 
 void RegisterStatic() {
     RegisterControlClass(WC_STATIC, StaticProc);
