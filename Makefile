@@ -1,5 +1,5 @@
 # A newcomer's entry points. Both install missing Debian packages first.
-.PHONY: all deps configure build test play asan tsan fuzz clean
+.PHONY: all deps configure build test play setup asan tsan fuzz clean
 
 PRESET ?= default
 
@@ -19,6 +19,12 @@ test: build
 
 play: build
 	./build/bin/kelvorn $(ARGS)
+
+# setup in a window, started in a demo distribution folder, on a demo PC that has the
+# Application Manager registered.
+setup: build
+	installer/demo/make-demo.sh build/setup-demo
+	cd build/setup-demo/dist && ../../bin/setup --pc ../pc $(ARGS)
 
 asan:
 	$(MAKE) test PRESET=asan
