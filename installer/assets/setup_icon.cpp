@@ -31,7 +31,7 @@ kelvorn::assets::IndexedImage BuildSetupIcon() {
     FillRect(c, 14, 0, 4, 9, green);
     FillPolygon(c, {{8.5f, 8.0f}, {23.5f, 8.0f}, {16.0f, 16.0f}}, green);
     DrawLine(c, 14, 0, 14, 8, green * 1.2f);
-    return FinishSprite(c, 0.25f);
+    return FinishSprite(c, 0.0f);
 }
 
 }  // namespace setupart
