@@ -1,4 +1,7 @@
 // Icons and bitmaps from a program's resources.
+#include <map>
+#include <mutex>
+
 #include "platform/core/resources.h"
 #include "platform/drawing/bitmap_file.h"
 #include "platform/drawing/detail.h"
@@ -12,11 +15,18 @@ Hicon LoadIcon(Hinstance instance, ResName name) {
     const ResourceEntry* entry = FindEntry(instance, name, RT_GROUP_ICON);
     if (entry == nullptr) entry = FindEntry(instance, name, RT_ICON);
     if (entry == nullptr) return nullptr;
-    auto* icon = new GdiObj;
-    icon->kind = GdiObj::Kind::Icon;
-    icon->stock = true;
-    icon->iconData = static_cast<const std::uint8_t*>(entry->data);
-    icon->iconSize = entry->size;
+    // One icon per resource, however often it is loaded: it lives as long as the program.
+    static auto& mutex = *new std::mutex;  // outlives every thread
+    static auto& icons = *new std::map<const ResourceEntry*, GdiObj*>;
+    std::lock_guard lock(mutex);
+    GdiObj*& icon = icons[entry];
+    if (icon == nullptr) {
+        icon = new GdiObj;
+        icon->kind = GdiObj::Kind::Icon;
+        icon->stock = true;
+        icon->iconData = static_cast<const std::uint8_t*>(entry->data);
+        icon->iconSize = entry->size;
+    }
     return icon;
 }
 

@@ -41,7 +41,8 @@ int MulDiv(int value, int numerator, int denominator) {
 
 Hfont DialogFont(int pointSize) {
     static std::mutex mutex;
-    static std::vector<std::pair<int, Hfont>> fonts;
+    // Kept to the end of the process, like the fonts in it.
+    static auto& fonts = *new std::vector<std::pair<int, Hfont>>;
     std::lock_guard lock(mutex);
     for (const auto& [size, font] : fonts) {
         if (size == pointSize) return font;
