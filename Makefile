@@ -1,5 +1,5 @@
 # A newcomer's entry points. Both install missing Debian packages first.
-.PHONY: all deps configure build test play devsetup asan tsan fuzz clean
+.PHONY: all deps configure build test play devsetup setup ornavel asan tsan fuzz clean
 
 PRESET ?= default
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
@@ -27,6 +27,12 @@ play: build
 devsetup: configure
 	cmake --build --preset $(PRESET) --target devsetup ceappmgr
 	scripts/devsetup-demo.sh $(BUILD_DIR) $(ROUTE) $(ARGS)
+
+# setup in a window, started in a demo distribution folder, on a demo PC that has the
+# Application Manager registered.
+setup: build
+	installer/demo/make-demo.sh build/setup-demo
+	cd build/setup-demo/dist && ../../bin/setup --pc ../pc $(ARGS)
 
 asan:
 	$(MAKE) test PRESET=asan
