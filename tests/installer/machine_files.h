@@ -13,7 +13,7 @@ namespace setuptest {
 inline constexpr const char* Sh3Content = "SH3 package of the test distribution\n";
 inline constexpr const char* MipsContent = "MIPS package of the test distribution\n";
 inline constexpr const char* IniContent =
-    "[CEAppManager]\r\nVersion = 1.0\r\nComponent = Kelvorn\r\n";
+    "[Application]\r\nName=Kelvorn\r\n[Packages]\r\n0=Kelvorn.sh3.CAB\r\n";
 
 enum class AppPaths {
     Missing,     // no App Paths key for CEAPPMGR.EXE
