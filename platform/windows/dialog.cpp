@@ -41,7 +41,8 @@ int MulDiv(int value, int numerator, int denominator) {
 
 Hfont DialogFont(int pointSize) {
     static std::mutex mutex;
-    static std::vector<std::pair<int, Hfont>> fonts;
+    // Fonts of every size asked for, kept for the whole run (and reachable to its end).
+    static auto& fonts = *new std::vector<std::pair<int, Hfont>>;
     std::lock_guard lock(mutex);
     for (const auto& [size, font] : fonts) {
         if (size == pointSize) return font;
