@@ -118,8 +118,8 @@ void OnDestroy(Hwnd window) {
     // The icon goes first: nothing may be asked of a window that is going.
     NotifyIconData data = IconRecord(window);
     Shell_NotifyIcon(NIM_DELETE, &data);
+    // The platform keeps an icon's record for the whole run; the handle stays with it.
     DestroyIcon(trayIcon);
-    trayIcon = nullptr;
     DestroyMenu(trayMenu);
     trayMenu = nullptr;
     popupMenu = nullptr;
