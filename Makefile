@@ -46,3 +46,20 @@ fuzz: deps
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz
+
+# Ornavel in a window, on a demo device. Made once: settings with HomeDirectory
+# "\Program Files\Ornavel" and the demo wallpapers in its "new" folder, so the first run packs
+# them and shows the rotation at once. Remove the folder to start over.
+ORNAVEL_DEVICE ?= build/ornavel-demo
+ORNAVEL_HOME = $(ORNAVEL_DEVICE)/Program Files/Ornavel
+
+ornavel: configure
+	cmake --build --preset $(PRESET) --target ornavel
+	@if [ ! -e "$(ORNAVEL_DEVICE)/registry.reg" ]; then \
+	    mkdir -p "$(ORNAVEL_HOME)/new" "$(ORNAVEL_HOME)/compressed" "$(ORNAVEL_DEVICE)/Windows" && \
+	    cp build/swapper/assets/demo/* "$(ORNAVEL_HOME)/new/" && \
+	    printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Apps\\Ornavel]\n"HomeDirectory"="\\\\Program Files\\\\Ornavel"\n' \
+	        > "$(ORNAVEL_DEVICE)/registry.reg" && \
+	    echo "Demo device made in $(ORNAVEL_DEVICE)"; \
+	fi
+	./build/bin/ornavel --device "$(ORNAVEL_DEVICE)" $(ARGS)

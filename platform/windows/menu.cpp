@@ -219,6 +219,11 @@ struct MenuLoop {
     std::vector<std::unique_ptr<Level>> levels;
     std::atomic<bool> done{false};
     int chosen = 0;
+    // A left press outside every level closes the menu, then reaches the window under it.
+    bool replay = false;
+    detail::MouseKind replayKind = detail::MouseKind::LeftDown;
+    int replayX = 0;
+    int replayY = 0;
 };
 
 // The menu open in the process, for the script command; guarded by MenuMutex.
@@ -313,6 +318,7 @@ void RegisterMenuClass() {
     static std::once_flag once;
     std::call_once(once, [] {
         WndClass wc;
+        wc.style = CS_DBLCLKS;  // a double click that closes the menu goes on as one
         wc.wndProc = MenuWindowProc;
         wc.className = MenuClass;
         RegisterClass(wc);
@@ -471,8 +477,18 @@ void HandleMouse(MenuLoop* loop, const Msg& msg) {
     std::size_t index = 0;
     int item = -1;
     if (!HitTest(loop, x, y, &index, &item)) {
-        // A press anywhere else closes the menu; the press goes nowhere.
-        if (press) loop->done = true;
+        // A press anywhere else closes the menu and goes on where it was made, so a second
+        // press (or the double click) on what opened the menu gets there.
+        if (press) {
+            loop->done = true;
+            if (!right) {
+                loop->replay = true;
+                loop->replayKind = msg.message == WM_LBUTTONDBLCLK ? detail::MouseKind::LeftDouble
+                                                                   : detail::MouseKind::LeftDown;
+                loop->replayX = x;
+                loop->replayY = y;
+            }
+        }
         return;
     }
     Level* level = loop->levels[index].get();
@@ -813,6 +829,7 @@ int TrackPopupMenu(Hmenu menu, std::uint32_t flags, int x, int y, int, Hwnd owne
         RecordEvent("menu", {{"action", std::string("dismissed")}});
     }
     if (quit) PostQuitMessage(quitCode);
+    if (loop.replay && !quit) detail::MouseEvent(loop.replayKind, loop.replayX, loop.replayY);
     if ((flags & TPM_RETURNCMD) != 0) return loop.chosen;
     if (loop.chosen != 0 && owner != nullptr) {
         PostMessage(owner, WM_COMMAND, static_cast<Wparam>(loop.chosen), 0);

@@ -2,8 +2,10 @@
 // a screen point. While a menu is open it holds the keyboard and the mouse: Up and Down move
 // the highlight, Right and Left open and close submenus, Enter chooses, Esc closes, a letter
 // chooses the item it is the mnemonic of; the mouse highlights what it is over, a click on an
-// item chooses it and a click anywhere else closes the menu. The chosen command reaches the
-// owner as WM_COMMAND; a menu closed without a choice sends nothing.
+// item chooses it and a left press anywhere else closes the menu and then reaches the window
+// under it, as with no menu open (so a double click on a tray icon whose press opened the menu
+// still gets there). The chosen command reaches the owner as WM_COMMAND; a menu closed without
+// a choice sends nothing.
 #pragma once
 
 #include <cstdint>

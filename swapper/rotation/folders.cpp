@@ -16,8 +16,10 @@ char Fold(char c) {
 
 std::string HomeFolder() {
     const std::string& home = liveConfig.HomeDirectory;
+    // Empty: the root, so the folders are "\new" and "\compressed".
+    if (home.empty()) return home;
     // A handheld path: anything else would name a place outside the device's storage.
-    if (!home.empty() && home.front() == '\\') return home;
+    if (home.front() == '\\') return home;
     return "\\" + home;
 }
 

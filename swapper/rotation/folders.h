@@ -18,8 +18,8 @@ inline constexpr const char* CompressedExtension = ".swp";
 
 // HomeFolder() :
 //  HomeDirectory of the live settings as a path of the handheld: a leading "\" is added when it
-//  has none, so the folders always lie in the device's storage (an empty HomeDirectory gives
-//  the root). Never fails.
+//  has none, so the folders always lie in the device's storage. An empty HomeDirectory gives ""
+//  (the root: the folders are "\new" and "\compressed"). Never fails.
 std::string HomeFolder();
 
 // PathFits() :

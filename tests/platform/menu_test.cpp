@@ -6,6 +6,9 @@
 #include "platform/windows/menu.h"
 
 #include <string>
+#include <vector>
+
+#include "platform/windows/window.h"
 
 #include "tests/platform/shell_runs.h"
 
@@ -202,5 +205,73 @@ INSTANTIATE_TEST_SUITE_P(
                               "no enabled item"},
                       Refusal{"NotANumber", "popup 106 0 10 10\nmenu open\n", "command number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a press outside the menu, in one process
+
+// The press closes the menu and then reaches the window under it as if no menu had been open,
+// so a second press, or the double click, on what opened the menu is not lost.
+std::vector<std::uint32_t> pressesSeen;
+
+Lresult PressTargetProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) pressesSeen.push_back(msg);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// Posts the press of its wParam to the open menu at screen point (20, 20).
+constexpr std::uint32_t PressMenuMessage = WM_USER + 7;
+Lresult PressDriverProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam) {
+    if (msg == PressMenuMessage) {
+        Hwnd menu = FindWindow("PopupMenu", "");
+        Rect r;
+        if (menu != nullptr && GetWindowRect(menu, &r)) {
+            PostMessage(menu, static_cast<std::uint32_t>(wParam), 0,
+                        MakeLparam(20 - r.left, 20 - r.top));
+        }
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class PressOutsideMenu : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(PressOutsideMenu, ClosesItAndReachesTheWindowUnderThePress) {
+    static const bool registered = [] {
+        WndClass target;
+        target.style = CS_DBLCLKS;
+        target.wndProc = PressTargetProc;
+        target.className = "MenuPressTarget";
+        WndClass driver;
+        driver.wndProc = PressDriverProc;
+        driver.className = "MenuPressDriver";
+        return RegisterClass(target) && RegisterClass(driver);
+    }();
+    ASSERT_TRUE(registered);
+    pressesSeen.clear();
+    Hwnd target = CreateWindowEx(0, "MenuPressTarget", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                 nullptr, 0, nullptr, nullptr);
+    Hwnd driver = CreateWindowEx(0, "MenuPressDriver", "", WS_POPUP, 0, 0, 1, 1, nullptr, 0,
+                                 nullptr, nullptr);
+    Hmenu menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 50001, "&Open");
+    PostMessage(driver, PressMenuMessage, GetParam(), 0);
+
+    EXPECT_NE(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, 300, 100, 0, driver, nullptr), 0);
+    EXPECT_EQ(FindWindow("PopupMenu", ""), nullptr);
+    Msg msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        EXPECT_NE(msg.message, WM_COMMAND) << "nothing was chosen";
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(pressesSeen, std::vector<std::uint32_t>{GetParam()});
+    DestroyMenu(menu);
+    DestroyWindow(driver);
+    DestroyWindow(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PressOutsideMenu,
+                         ::testing::Values(WM_LBUTTONDOWN, WM_LBUTTONDBLCLK), [](const auto& info) {
+                             return info.param == WM_LBUTTONDOWN ? std::string("Press")
+                                                                 : std::string("DoubleClick");
+                         });
 
 }  // namespace
