@@ -92,8 +92,15 @@ class SdlPresenter : public Presenter {
             return false;
         }
         Screen& screen = TheScreen();
-        // The handheld's small screen opens at twice its size; the desktop's as it is.
-        const int scale = screen.height <= 300 ? 2 : 1;
+        // The handheld's small screen opens at twice its size when the display has room for it;
+        // the desktop's as it is.
+        int scale = screen.height <= 300 ? 2 : 1;
+        SDL_DisplayMode display;
+        if (scale > 1 && SDL_GetDesktopDisplayMode(0, &display) == 0 &&
+            (screen.width * scale > display.w * 95 / 100 ||
+             screen.height * scale > display.h * 90 / 100)) {
+            scale = 1;
+        }
         window_ =
             SDL_CreateWindow(Program().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              screen.width * scale, screen.height * scale, SDL_WINDOW_RESIZABLE);
@@ -216,8 +223,19 @@ class SdlPresenter : public Presenter {
                         SetActive(active, false);
                     }
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    if (lastActive_ != nullptr && IsWindow(lastActive_))
-                        SetActive(lastActive_, true);
+                    // Back to the window that was active, unless a dialog opened over it
+                    // meanwhile (it is then disabled): the highest window that takes input.
+                    Hwnd target = lastActive_;
+                    if (target == nullptr || !IsWindow(target) || !IsWindowEnabled(target)) {
+                        target = nullptr;
+                        for (Hwnd w : TopLevelWindows()) {
+                            if (IsWindowVisible(w) && IsWindowEnabled(w) && !IsShellWindow(w)) {
+                                target = w;
+                                break;
+                            }
+                        }
+                    }
+                    if (target != nullptr) SetActive(target, true);
                     lastActive_ = nullptr;
                 } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
