@@ -96,7 +96,7 @@ void RegisterRuntimeCommands() {
             return true;
         });
     RegisterScriptCommand(
-        "key", "key down|up VK", "a key to the focused window (virtual-key code in decimal)",
+        "key", "key down|up VK", "a key to the focused window, if any (virtual-key code in decimal)",
         [](const std::vector<std::string>& args, const std::string&, std::string* error) {
             long long n = 0;
             if (args.size() != 2 || (args[0] != "down" && args[0] != "up") ||
@@ -104,10 +104,8 @@ void RegisterRuntimeCommands() {
                 *error = "key takes 'down' or 'up' and a virtual-key code 1..254";
                 return false;
             }
-            if (detail::FocusWindow() == nullptr) {
-                *error = "no window has the keyboard focus";
-                return false;
-            }
+            // With no window to take it (a program living in the tray), a key only changes the
+            // keyboard's state, as the user's would.
             detail::KeyEvent(static_cast<int>(n), args[0] == "down");
             return true;
         });
