@@ -40,3 +40,18 @@ function(embed_files library prefix folder)
         OBJECT_DEPENDS "${inputs}"
         COMPILE_OPTIONS "$<$<COMPILE_LANG_AND_ID:ASM,Clang>:-Wno-unused-command-line-argument>")
 endfunction()
+
+# generate_files(<generator> COMMENT <text> FOLDERS <dir>... OUTPUTS <file>... ARGS <arg>...)
+#
+# Runs the generator (an executable target) at build time to make OUTPUTS, after making
+# FOLDERS; it runs again only when the generator itself changes.
+function(generate_files generator)
+    cmake_parse_arguments(ARG "" "COMMENT" "FOLDERS;OUTPUTS;ARGS" ${ARGN})
+    add_custom_command(
+        OUTPUT ${ARG_OUTPUTS}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_FOLDERS}
+        COMMAND ${generator} ${ARG_ARGS}
+        DEPENDS ${generator}
+        COMMENT "${ARG_COMMENT}"
+        VERBATIM)
+endfunction()

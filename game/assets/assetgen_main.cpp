@@ -7,6 +7,7 @@
 
 #include "game/assets/atlas.h"
 #include "game/assets/file_formats.h"
+#include "game/assets/generator_cli.h"
 #include "game/assets/sounds.h"
 
 namespace {
@@ -31,32 +32,18 @@ constexpr const char* kUsage =
     "  --out DIR   folder to write into\n"
     "  --help      show this text\n";
 
-bool Write(const std::string& dir, const char* name, const Bytes& bytes) {
-    std::string error;
-    if (kelvorn::assets::WriteWholeFile(dir + "/" + name, bytes, error)) return true;
-    std::fprintf(stderr, "kelvorn_assetgen: %s\n", error.c_str());
-    return false;
+bool Write(const std::string& dir, const std::string& name, const Bytes& bytes) {
+    return kelvorn::assets::WriteGenerated("kelvorn_assetgen", dir, name, bytes);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string out;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
-            out = argv[++i];
-            continue;
-        }
-        std::fprintf(stderr, "kelvorn_assetgen: unexpected argument '%s'\n%s", argv[i], kUsage);
-        return 2;
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "kelvorn_assetgen: --out DIR is required\n%s", kUsage);
-        return 2;
+    if (int status = kelvorn::assets::ParseGeneratorCommandLine(argc, argv, "kelvorn_assetgen",
+                                                                kUsage, {{"--out", &out, true}});
+        status >= 0) {
+        return status;
     }
 
     using namespace kelvorn::assets;
@@ -67,7 +54,7 @@ int main(int argc, char** argv) {
     for (const SoundResource& sound : kSoundResources) {
         if (!ok) break;
         const std::string name = "wave" + std::to_string(sound.id) + ".wav";
-        ok = Write(out, name.c_str(), WaveFile(SynthesizeSound(sound.id)));
+        ok = Write(out, name, WaveFile(SynthesizeSound(sound.id)));
     }
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/assets/file_formats.h"
+#include "game/assets/generator_cli.h"
 #include "installer/assets/setup_icon.h"
 
 namespace {
@@ -20,30 +21,15 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     std::string out;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
-            out = argv[++i];
-            continue;
-        }
-        std::fprintf(stderr, "setup_assetgen: unexpected argument '%s'\n%s", argv[i], kUsage);
-        return 2;
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "setup_assetgen: --out DIR is required\n%s", kUsage);
-        return 2;
+    if (int status = kelvorn::assets::ParseGeneratorCommandLine(argc, argv, "setup_assetgen",
+                                                                kUsage, {{"--out", &out, true}});
+        status >= 0) {
+        return status;
     }
     const kelvorn::assets::IndexedImage icon = setupart::BuildSetupIcon();
-    std::string error;
-    if (!kelvorn::assets::WriteWholeFile(out + "/icon129.dib", kelvorn::assets::PackedDib(icon),
-                                         error) ||
-        !kelvorn::assets::WriteWholeFile(out + "/icon129.bmp", kelvorn::assets::BmpFile(icon),
-                                         error)) {
-        std::fprintf(stderr, "setup_assetgen: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    bool ok = kelvorn::assets::WriteGenerated("setup_assetgen", out, "icon129.dib",
+                                              kelvorn::assets::PackedIcon(icon));
+    ok = ok && kelvorn::assets::WriteGenerated("setup_assetgen", out, "icon129.bmp",
+                                               kelvorn::assets::BmpFile(icon));
+    return ok ? 0 : 1;
 }

@@ -97,7 +97,7 @@ class SdlPresenter : public Presenter {
         int scale = screen.height <= 300 ? 2 : 1;
         SDL_DisplayMode display;
         if (scale > 1 && SDL_GetDesktopDisplayMode(0, &display) == 0 &&
-            (screen.width * scale > display.w * 95 / 100 ||
+            (screen.width * scale > display.w ||
              screen.height * scale > display.h * 90 / 100)) {
             scale = 1;
         }

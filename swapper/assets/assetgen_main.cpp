@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/assets/generator_cli.h"
 #include "swapper/assets/pictures.h"
 
 namespace {
@@ -28,10 +29,7 @@ constexpr const char* kUsage =
     "  --help       show this text\n";
 
 bool Write(const std::string& dir, const std::string& name, const Bytes& bytes) {
-    std::string error;
-    if (kelvorn::assets::WriteWholeFile(dir + "/" + name, bytes, error)) return true;
-    std::fprintf(stderr, "ornavel_assetgen: %s\n", error.c_str());
-    return false;
+    return kelvorn::assets::WriteGenerated("ornavel_assetgen", dir, name, bytes);
 }
 
 }  // namespace
@@ -39,25 +37,11 @@ bool Write(const std::string& dir, const std::string& name, const Bytes& bytes) 
 int main(int argc, char** argv) {
     std::string out;
     std::string demo;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
-            out = argv[++i];
-            continue;
-        }
-        if (std::strcmp(argv[i], "--demo") == 0 && i + 1 < argc) {
-            demo = argv[++i];
-            continue;
-        }
-        std::fprintf(stderr, "ornavel_assetgen: unexpected argument '%s'\n%s", argv[i], kUsage);
-        return 2;
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "ornavel_assetgen: --out DIR is required\n%s", kUsage);
-        return 2;
+    if (int status = kelvorn::assets::ParseGeneratorCommandLine(
+            argc, argv, "ornavel_assetgen", kUsage,
+            {{"--out", &out, true}, {"--demo", &demo, false}});
+        status >= 0) {
+        return status;
     }
 
     using namespace ornavel::assets;
