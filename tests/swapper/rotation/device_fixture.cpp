@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/core/detail.h"
 #include "platform/core/testing.h"
@@ -77,18 +76,6 @@ std::string ReadText(plat::Hkey root, const char* path, const char* name) {
 
 }  // namespace
 
-Bytes SampleBitmap(std::size_t size, std::uint32_t seed) {
-    Bytes bytes(size);
-    std::uint32_t x = seed * 2654435761u + 1;
-    for (std::size_t i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        const bool noisy = (i / 3000) % 3 == 0;
-        bytes[i] = noisy ? static_cast<std::uint8_t>(x >> 16)
-                         : static_cast<std::uint8_t>((i / 7 + seed) % 32);
-    }
-    return bytes;
-}
-
 void DeviceTest::SetUp() {
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');  // parameterised names hold "/"
@@ -145,26 +132,6 @@ void DeviceTest::TearDown() {
     liveConfig = SwapConfig{};
     plat::testing::CaptureTranscript(false);
     fs::remove_all(dir);
-}
-
-void DeviceTest::Put(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes DeviceTest::Get(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> DeviceTest::Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (!fs::exists(folder)) return names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void DeviceTest::StoreHome(const std::string& home) {

@@ -12,11 +12,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
-
-using Bytes = std::vector<std::uint8_t>;
-
-// Pseudo-random bytes in runs, some compressible and some not, seeded by `seed`.
-Bytes SampleBitmap(std::size_t size, std::uint32_t seed);
+#include "tests/swapper/device_files.h"
 
 class DeviceTest : public testing::Test {
   protected:
@@ -31,11 +27,6 @@ class DeviceTest : public testing::Test {
         return Host("Program Files/Ornavel/compressed");
     }
     std::filesystem::path WindowsFolder() const { return Host("Windows"); }
-
-    static void Put(const std::filesystem::path& path, const Bytes& bytes);
-    static Bytes Get(const std::filesystem::path& path);
-    // File names in a folder, sorted.
-    static std::vector<std::string> Names(const std::filesystem::path& folder);
 
     // Settings and registry values, as the program's keys hold them.
     void StoreHome(const std::string& home);

@@ -1,7 +1,5 @@
 // A bitmap leaves the new folder only when its compressed copy is whole: tested with a write
 // fault at every write of a cycle in turn, and with a file system that runs full.
-#include <sys/mount.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,23 +65,6 @@ TEST_P(WriteFault, AtAnyWriteOfACycleLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWrite, WriteFault, testing::Range(1u, kWritesPerCycle + 2));
 
-// A small tmpfs mounted over the program directory, unmounted at the end.
-class SmallFileSystem {
-  public:
-    SmallFileSystem(const fs::path& at, const char* size) : at_(at) {
-        const std::string options = std::string("size=") + size;
-        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~SmallFileSystem() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-
-  private:
-    fs::path at_;
-    bool mounted_ = false;
-};
-
 using FullStorage = DeviceTest;
 
 TEST_F(FullStorage, ABitmapWhoseCopyDoesNotFitStaysForTheNextCycle) {
@@ -94,14 +75,7 @@ TEST_F(FullStorage, ABitmapWhoseCopyDoesNotFitStaysForTheNextCycle) {
     fs::create_directories(CompressedFolder());
     // 180 KB taken, a 48 KB bitmap of noise: its copy needs more than the 28 KB left.
     Put(home / "filler", Bytes(180 * 1024, 0x55));
-    Bytes noise(48 * 1024);
-    std::uint32_t x = 2463534242u;
-    for (std::uint8_t& byte : noise) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        byte = static_cast<std::uint8_t>(x >> 24);
-    }
+    const Bytes noise = Noise(48 * 1024);
     Put(NewFolder() / "big.bmp", noise);
     Put(dir / "big.original", noise);
 

@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfigDialogTest, TheNewProgramDirectoryServesTheNextCycle) {
     StoreHome();
     MakeFolders();
-    Put(Host("\\Pictures\\new\\p.2bp"), Picture(5000, 3));
+    Put(Host("\\Pictures\\new\\p.2bp"), SampleBitmap(5000, 3));
     std::filesystem::create_directories(Host("\\Pictures\\compressed"));
     auto run = Run("command 40002\ntype 1010 \\Pictures\ncommand 1\ntray lbuttondblclk\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;

@@ -1,7 +1,6 @@
 #include "tests/swapper/shell/ornavel_run.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/drawing/png_file.h"
 #include "platform/storage/registry.h"
@@ -38,18 +37,6 @@ void StoreValue(const fs::path& file, plat::RegRoot root, const char* key, plat:
 }
 
 }  // namespace
-
-Bytes Picture(std::size_t size, std::uint32_t seed) {
-    Bytes bytes(size);
-    std::uint32_t x = seed * 2654435761u + 1;
-    for (std::size_t i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        const bool noisy = (i / 3000) % 3 == 0;
-        bytes[i] = noisy ? static_cast<std::uint8_t>(x >> 16)
-                         : static_cast<std::uint8_t>((i / 7 + seed) % 32);
-    }
-    return bytes;
-}
 
 OrnavelRun::OrnavelRun() : ScriptedRun(ORNAVEL_BIN, "--device") {
     fs::create_directories(Machine());
@@ -105,27 +92,6 @@ std::optional<std::uint32_t> OrnavelRun::Number(const std::string& name) const {
     const plat::RegValue* value = plat::FindValue(*key, name);
     if (value == nullptr || value->type != plat::REG_DWORD) return std::nullopt;
     return value->dword;
-}
-
-void OrnavelRun::Put(const fs::path& path, const Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes OrnavelRun::Get(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> OrnavelRun::Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (!fs::exists(folder)) return names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void OrnavelRun::PutCompressed(const std::string& name, const Bytes& bitmap) {

@@ -10,11 +10,7 @@
 #include <vector>
 
 #include "tests/support/scripted_run.h"
-
-using Bytes = std::vector<std::uint8_t>;
-
-// Pseudo-random bytes in runs, some compressible and some not, seeded by `seed`.
-Bytes Picture(std::size_t size, std::uint32_t seed);
+#include "tests/swapper/device_files.h"
 
 class OrnavelRun : public ScriptedRun {
   protected:
@@ -41,10 +37,6 @@ class OrnavelRun : public ScriptedRun {
     std::string LastFile() const { return Text(false, "LastFile").value_or(""); }
     std::string Wallpaper() const { return Text(true, "wallpaper").value_or(""); }
 
-    static void Put(const std::filesystem::path& path, const Bytes& bytes);
-    static Bytes Get(const std::filesystem::path& path);
-    // File names in a folder, sorted; none when it is missing.
-    static std::vector<std::string> Names(const std::filesystem::path& folder);
     // Packs `bitmap` into the compressed folder as NAME.swp, as a cycle would.
     void PutCompressed(const std::string& name, const Bytes& bitmap);
 

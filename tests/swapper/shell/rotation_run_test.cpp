@@ -1,8 +1,6 @@
 // The swap cycle as the program runs it on a device: which picture comes next, what a cycle
 // packs and leaves, which earlier wallpaper it deletes, and that nothing is lost when the
 // storage is full.
-#include <sys/mount.h>
-
 #include <string>
 #include <vector>
 
@@ -46,7 +44,7 @@ class ChoiceRun : public RotationRun, public testing::WithParamInterface<Choice>
 TEST_P(ChoiceRun, ShowsThePictureListedAfterLastFile) {
     const Choice& c = GetParam();
     for (std::size_t i = 0; i < c.compressed.size(); ++i)
-        PutCompressed(c.compressed[i], Picture(4000 + i, static_cast<std::uint32_t>(i)));
+        PutCompressed(c.compressed[i], SampleBitmap(4000 + i, static_cast<std::uint32_t>(i)));
     if (!c.lastFile.empty()) StoreLastFile(c.lastFile);
     Cycle(c.swaps);
     EXPECT_EQ(Wallpaper(), "\\Windows\\" + c.chosen);
@@ -55,8 +53,8 @@ TEST_P(ChoiceRun, ShowsThePictureListedAfterLastFile) {
     EXPECT_EQ(Names(WindowsFolder()), std::vector<std::string>{c.chosen});
     const auto at = std::find(c.compressed.begin(), c.compressed.end(), c.chosen);
     EXPECT_EQ(Get(WindowsFolder() / c.chosen),
-              Picture(4000 + static_cast<std::size_t>(at - c.compressed.begin()),
-                      static_cast<std::uint32_t>(at - c.compressed.begin())));
+              SampleBitmap(4000 + static_cast<std::size_t>(at - c.compressed.begin()),
+                           static_cast<std::uint32_t>(at - c.compressed.begin())));
 }
 
 const std::vector<std::string> kXyz = {"x.bmp", "y.bmp", "z.bmp"};
@@ -76,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Choice>& info) { return std::string(info.param.name); });
 
 TEST_F(RotationRun, NewPicturesOfBothKindsArePackedAndTheirBitmapsGo) {
-    const Bytes a = Picture(20000, 1);
-    const Bytes b = Picture(9000, 2);
+    const Bytes a = SampleBitmap(20000, 1);
+    const Bytes b = SampleBitmap(9000, 2);
     Put(NewFolder() / "a.bmp", a);
     Put(NewFolder() / "b.2bp", b);
-    Put(NewFolder() / "notes.txt", Picture(100, 3));  // no picture: left alone
+    Put(NewFolder() / "notes.txt", SampleBitmap(100, 3));  // no picture: left alone
     Cycle(1);
     EXPECT_EQ(Names(NewFolder()), std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(Names(CompressedFolder()), (std::vector<std::string>{"a.bmp.swp", "b.2bp.swp"}));
@@ -90,9 +88,9 @@ TEST_F(RotationRun, NewPicturesOfBothKindsArePackedAndTheirBitmapsGo) {
 }
 
 TEST_F(RotationRun, ANewBitmapNamedLikeACompressedOneStaysWhereItIs) {
-    PutCompressed("a.bmp", Picture(7000, 6));
+    PutCompressed("a.bmp", SampleBitmap(7000, 6));
     const Bytes packed = Get(CompressedFolder() / "a.bmp.swp");
-    const Bytes mine = Picture(5000, 5);
+    const Bytes mine = SampleBitmap(5000, 5);
     Put(NewFolder() / "a.bmp", mine);
     Cycle(1);
     EXPECT_EQ(Get(NewFolder() / "a.bmp"), mine);
@@ -102,7 +100,7 @@ TEST_F(RotationRun, ANewBitmapNamedLikeACompressedOneStaysWhereItIs) {
 TEST_F(RotationRun, ANameThatMakesAPathOfMoreThan259CharactersIsSkippedAndSaidWhy) {
     // "\Program Files\Ornavel\new\" + 230 is 257 characters; its compressed path is 268.
     const std::string name = std::string(226, 'n') + ".bmp";
-    Put(NewFolder() / name, Picture(3000, 7));
+    Put(NewFolder() / name, SampleBitmap(3000, 7));
     Cycle();
     EXPECT_EQ(Names(NewFolder()), std::vector<std::string>{name});
     EXPECT_TRUE(Names(CompressedFolder()).empty());
@@ -122,10 +120,10 @@ struct Previous {
 class PreviousWallpaper : public RotationRun, public testing::WithParamInterface<Previous> {};
 
 TEST_P(PreviousWallpaper, IsDeletedOnlyWhenACycleMadeIt) {
-    PutCompressed("c.bmp", Picture(2000, 1));  // listed first: this cycle's choice
-    PutCompressed("w.bmp", Picture(2000, 2));
+    PutCompressed("c.bmp", SampleBitmap(2000, 1));  // listed first: this cycle's choice
+    PutCompressed("w.bmp", SampleBitmap(2000, 2));
     const fs::path file = Host(GetParam().wallpaper);
-    Put(file, Picture(500, 9));
+    Put(file, SampleBitmap(500, 9));
     StoreWallpaper(GetParam().wallpaper);
     Cycle();
     EXPECT_EQ(fs::exists(file), !GetParam().deleted);
@@ -139,24 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Previous{"OutsideWindows", "\\My Documents\\w.bmp", false}),
     [](const testing::TestParamInfo<Previous>& info) { return std::string(info.param.name); });
 
-// A small file system mounted over the program directory, unmounted at the end.
-class SmallFileSystem {
-  public:
-    SmallFileSystem(const fs::path& at, const char* size) : at_(at) {
-        fs::create_directories(at);
-        const std::string options = std::string("size=") + size;
-        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~SmallFileSystem() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-
-  private:
-    fs::path at_;
-    bool mounted_ = false;
-};
-
 TEST_F(RotationRun, ABitmapWhoseCopyDoesNotFitStaysAndTheNextStartPacksIt) {
     const fs::path home = Host("\\Program Files\\Ornavel");
     SmallFileSystem small(home, "256k");
@@ -164,14 +144,7 @@ TEST_F(RotationRun, ABitmapWhoseCopyDoesNotFitStaysAndTheNextStartPacksIt) {
     MakeFolders();
     // 180 KB taken; a 48 KB bitmap of noise: its copy needs more than the 28 KB left.
     Put(home / "filler", Bytes(180 * 1024, 0x55));
-    Bytes noise(48 * 1024);
-    std::uint32_t x = 2463534242u;
-    for (std::uint8_t& byte : noise) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        byte = static_cast<std::uint8_t>(x >> 24);
-    }
+    const Bytes noise = Noise(48 * 1024);
     Put(NewFolder() / "big.bmp", noise);
 
     Cycle();

@@ -27,7 +27,7 @@ std::vector<std::string> Outline(const std::vector<json>& events) {
 
 TEST_F(StartTest, AFirstStartShowsString3ThenAddsTheIconAndRunsACycleInTheRootFolders) {
     // Without a HomeDirectory the folders are looked for at the root of the device.
-    const Bytes picture = Picture(20000, 1);
+    const Bytes picture = SampleBitmap(20000, 1);
     Put(Host("\\new\\a.bmp"), picture);
     std::filesystem::create_directories(Host("\\compressed"));
     std::filesystem::create_directories(WindowsFolder());

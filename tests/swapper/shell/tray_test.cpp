@@ -17,7 +17,7 @@ class TrayTest : public OrnavelRun {
         MakeFolders();
         StoreHome();
         for (std::uint32_t i = 0; i < 3; ++i)
-            PutCompressed(names[i], Picture(30000 + i * 1000, i));
+            PutCompressed(names[i], SampleBitmap(30000 + i * 1000, i));
     }
     const std::vector<std::string> names = {"x.bmp", "y.bmp", "z.bmp"};
 };
@@ -142,7 +142,7 @@ TEST_P(RequestDuringCycle, IsDropped) {
     EXPECT_EQ(Cycles(), 2);
     EXPECT_EQ(Wallpaper(), "\\Windows\\y.bmp");
     EXPECT_EQ(Names(WindowsFolder()), std::vector<std::string>{"y.bmp"});
-    EXPECT_EQ(Get(WindowsFolder() / "y.bmp"), Picture(31000, 1));
+    EXPECT_EQ(Get(WindowsFolder() / "y.bmp"), SampleBitmap(31000, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +163,7 @@ TEST_F(TrayTest, AnExitDuringACycleIsCarriedOutWhenTheCycleEnds) {
     EXPECT_EQ(events.back(), json({{"event", "tray"}, {"action", "remove"}, {"id", 1003}}));
     // The cycle went to its end: the copy is whole and both values name it.
     EXPECT_EQ(Cycles(), 2);
-    EXPECT_EQ(Get(WindowsFolder() / "y.bmp"), Picture(31000, 1));
+    EXPECT_EQ(Get(WindowsFolder() / "y.bmp"), SampleBitmap(31000, 1));
     EXPECT_EQ(Wallpaper(), "\\Windows\\y.bmp");
     EXPECT_EQ(LastFile(), "\\Program Files\\Ornavel\\compressed\\y.bmp.swp");
 }
