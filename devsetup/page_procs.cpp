@@ -80,6 +80,16 @@ void FinishLocalFolder(Hwnd dialog) {
     StartAppManager(dialog, parameters);
 }
 
+// A folder page's buttons: OK does the page's work, and either button closes it.
+void FinishOrCancel(Hwnd dialog, int command, void (*finish)(Hwnd)) {
+    if (command == IDOK) {
+        finish(dialog);
+        EndDialog(dialog, IDOK);
+    } else if (command == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+    }
+}
+
 }  // namespace
 
 std::string CopyFailureMessage() {
@@ -128,12 +138,7 @@ std::intptr_t DeviceFolderPageProc(Hwnd dialog, std::uint32_t msg, Wparam wParam
             }
             return 0;
         case WM_COMMAND:
-            if (LoWord(wParam) == IDOK) {
-                FinishDeviceFolder(dialog);
-                EndDialog(dialog, IDOK);
-            } else if (LoWord(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-            }
+            FinishOrCancel(dialog, LoWord(wParam), FinishDeviceFolder);
             return 0;
         default:
             return 0;
@@ -148,12 +153,7 @@ std::intptr_t LocalFolderPageProc(Hwnd dialog, std::uint32_t msg, Wparam wParam,
             SetDlgItemText(dialog, IdFolder, Text(setupIni.LocalDir));
             return 0;
         case WM_COMMAND:
-            if (LoWord(wParam) == IDOK) {
-                FinishLocalFolder(dialog);
-                EndDialog(dialog, IDOK);
-            } else if (LoWord(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-            }
+            FinishOrCancel(dialog, LoWord(wParam), FinishLocalFolder);
             return 0;
         default:
             return 0;

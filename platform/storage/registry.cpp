@@ -393,14 +393,25 @@ void SetRegistryMachine(std::optional<Machine> machine) {
     gMachine = machine;
 }
 
-long RegQueryValueEx(Hkey key, const std::string& name, std::uint32_t* /*reserved*/,
-                     std::uint32_t* type, std::uint8_t* data, std::uint32_t* size) {
+namespace {
+
+// The value a query names, or why there is none; a query with somewhere to put the value must
+// say how much room it has.
+long LookUpValue(Hkey key, const std::string& name, bool wantsValue, const std::uint32_t* size,
+                 RegValue* value) {
     RegRoot root;
     std::string path;
     if (!ResolveKey(key, &root, &path)) return ERROR_INVALID_HANDLE;
-    if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
+    if (wantsValue && size == nullptr) return ERROR_INVALID_PARAMETER;
+    return QueryValue(root, path, name, value);
+}
+
+}  // namespace
+
+long RegQueryValueEx(Hkey key, const std::string& name, std::uint32_t* /*reserved*/,
+                     std::uint32_t* type, std::uint8_t* data, std::uint32_t* size) {
     RegValue value;
-    const long status = QueryValue(root, path, name, &value);
+    const long status = LookUpValue(key, name, data != nullptr, size, &value);
     if (status != ERROR_SUCCESS) return status;
     const bool isText = value.type == REG_SZ;
     const std::uint32_t need = ValueSize(value, RegistryMachine());
@@ -427,12 +438,8 @@ long RegQueryValueEx(Hkey key, const std::string& name, std::uint32_t* /*reserve
 
 long RegQueryValueEx(Hkey key, const std::string& name, std::uint32_t* /*reserved*/,
                      std::uint32_t* type, std::string* text, std::uint32_t* size) {
-    RegRoot root;
-    std::string path;
-    if (!ResolveKey(key, &root, &path)) return ERROR_INVALID_HANDLE;
-    if (text != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
     RegValue value;
-    const long status = QueryValue(root, path, name, &value);
+    const long status = LookUpValue(key, name, text != nullptr, size, &value);
     if (status != ERROR_SUCCESS) return status;
     const std::uint32_t need = ValueSize(value, RegistryMachine());
     if (type) *type = value.type;
