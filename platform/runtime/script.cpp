@@ -12,6 +12,7 @@
 #include "platform/core/system.h"
 #include "platform/runtime/detail.h"
 #include "platform/runtime/runtime.h"
+#include "platform/shell/detail.h"
 #include "platform/windows/automation.h"
 #include "platform/windows/window.h"
 
@@ -96,7 +97,8 @@ void RegisterRuntimeCommands() {
             return true;
         });
     RegisterScriptCommand(
-        "key", "key down|up VK", "a key to the focused window, if any (virtual-key code in decimal)",
+        "key", "key down|up VK",
+        "a key to the focused window, if any (virtual-key code in decimal)",
         [](const std::vector<std::string>& args, const std::string&, std::string* error) {
             long long n = 0;
             if (args.size() != 2 || (args[0] != "down" && args[0] != "up") ||
@@ -190,6 +192,8 @@ void RunLine(int number, const std::string& text) {
     }
     std::vector<std::string> args = Words(rest);
     std::string error;
+    // The shell paints on its own thread: each command meets the screen it left.
+    detail::SettleShells();
     const ScriptCommand* command = FindScriptCommand(name);
     currentLine = number;
     bool ok = false;

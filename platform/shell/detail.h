@@ -17,6 +17,9 @@ namespace plat::detail {
 void StartShells(Machine machine, bool desktop, bool taskbar);
 // Destroys the shell windows and ends their thread. Safe when none were started.
 void StopShells();
+// Returns once the shell's thread has handled every message waiting for it and painted what
+// was uncovered, so that the screen a script looks at next is settled. No-op without shells.
+void SettleShells();
 
 // Adds the script command `tray` to the command table.
 void RegisterShellScriptCommands();

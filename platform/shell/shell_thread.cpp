@@ -1,5 +1,7 @@
 // The shell's own thread: the shell windows belong to it, as the device's shell is a program of
 // its own. Programs reach it only through messages, and wait for those that change the screen.
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -21,6 +23,8 @@ struct ShellThread {
     bool ended = false;
     bool running = false;
     std::thread::id thread;
+    std::uint64_t settleAsked = 0;  // requests posted
+    std::uint64_t settled = 0;      // the last request handled
 };
 
 ShellThread& State() {
@@ -29,6 +33,26 @@ ShellThread& State() {
 }
 
 constexpr std::uint32_t WM_SHELL_STOP = shell::WM_SHELL_STOP;
+constexpr std::uint32_t WM_SHELL_SETTLE = shell::WM_SHELL_SETTLE;
+
+// Handles everything that waits, paints included, then says up to which request it is done.
+// Returns false when a stop came in meanwhile.
+bool Settle(ShellThread& s, std::uint64_t request) {
+    Msg msg;
+    bool going = true;
+    while (going && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.hwnd == nullptr && msg.message == WM_SHELL_STOP) going = false;
+        if (msg.hwnd == nullptr && msg.message == WM_SHELL_SETTLE) {
+            request = std::max<std::uint64_t>(request, static_cast<std::uint64_t>(msg.wParam));
+            continue;
+        }
+        if (going) DispatchMessage(&msg);
+    }
+    std::lock_guard lock(s.mutex);
+    s.settled = std::max(s.settled, request);
+    s.changed.notify_all();
+    return going;
+}
 
 void Run(Machine machine, bool desktop, bool taskbar) {
     ShellThread& s = State();
@@ -52,6 +76,10 @@ void Run(Machine machine, bool desktop, bool taskbar) {
     Msg msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
         if (msg.message == WM_SHELL_STOP && msg.hwnd == nullptr) break;
+        if (msg.message == WM_SHELL_SETTLE && msg.hwnd == nullptr) {
+            if (!Settle(s, static_cast<std::uint64_t>(msg.wParam))) break;
+            continue;
+        }
         DispatchMessage(&msg);
     }
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
@@ -91,6 +119,23 @@ void StopShells() {
     std::unique_lock lock(s.mutex);
     s.changed.wait(lock, [&s] { return s.ended; });
     s.running = false;
+}
+
+void SettleShells() {
+    ShellThread& s = State();
+    std::thread::id thread;
+    std::uint64_t request = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.running || s.ended) return;
+        thread = s.thread;
+        request = ++s.settleAsked;
+    }
+    PostToThread(thread, Msg{nullptr, WM_SHELL_SETTLE, static_cast<Wparam>(request), 0});
+    // Bounded: the shell never waits for a program, but a wedged shell must not stop the run.
+    std::unique_lock lock(s.mutex);
+    s.changed.wait_for(lock, std::chrono::seconds(5),
+                       [&s, request] { return s.settled >= request || s.ended; });
 }
 
 }  // namespace plat::detail
