@@ -49,7 +49,9 @@ TEST_F(ShellGolden, ClosedMenuLeavesTheScreenAsItWas) {
         Run("addicon 1003 t\nscreenshot before.png\ntray lbuttondown\nkey down 40\n"
             "key down 27\nscreenshot after.png\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(testsupport::ReadFile(Path("after.png")), testsupport::ReadFile(Path("before.png")));
+    EXPECT_TRUE(testsupport::ReadFile(Path("after.png")) ==
+                testsupport::ReadFile(Path("before.png")))
+        << "the screen after the menu closed differs from the one before";
 }
 
 }  // namespace
