@@ -14,7 +14,6 @@ namespace plat::detail {
 
 namespace {
 
-constexpr int SystemFontPixels = 11;
 const char* const RegularPaths[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
