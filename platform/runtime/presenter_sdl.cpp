@@ -79,6 +79,14 @@ class SdlPresenter : public Presenter {
     bool Open(std::string* error) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // With neither an X display nor a Wayland session to reach, SDL's probe only prints a
+        // line of its own before it fails.
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+            std::getenv("WAYLAND_DISPLAY") == nullptr &&
+            std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+            *error = "no display to show a window on";
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             *error = SDL_GetError();
             return false;
@@ -97,8 +105,7 @@ class SdlPresenter : public Presenter {
         int scale = screen.height <= 300 ? 2 : 1;
         SDL_DisplayMode display;
         if (scale > 1 && SDL_GetDesktopDisplayMode(0, &display) == 0 &&
-            (screen.width * scale > display.w ||
-             screen.height * scale > display.h * 90 / 100)) {
+            (screen.width * scale > display.w || screen.height * scale > display.h * 90 / 100)) {
             scale = 1;
         }
         window_ =

@@ -1,5 +1,8 @@
 #include "tests/game/shell/kelvorn_runs.h"
 
+#include <cstdlib>
+#include <utility>
+
 using nlohmann::json;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -118,6 +121,23 @@ TEST_F(CommandLineTest, MissingLevelFileIsRefused) {
     auto run = Run("quit\n", {"--level", "nowhere.txt"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("nowhere.txt"), std::string::npos) << run.err;
+}
+
+TEST_F(CommandLineTest, WithoutADisplayAWindowIsRefusedInOneLine) {
+    // Nothing to show a window on: not X, not Wayland. The message is ours alone.
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : names) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        unsetenv(name);
+    }
+    auto run = testsupport::RunProgram(KELVORN_BIN, {"--device", Device()}, dir_.path());
+    for (const auto& [name, value] : saved)
+        setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("kelvorn: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
 }
 
 }  // namespace
