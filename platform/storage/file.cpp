@@ -214,16 +214,6 @@ bool OpenFileForRead(const std::string& path, File* file) {
     return true;
 }
 
-bool CreateNewFile(const std::string& path, File* file) {
-    *file = File{};
-    std::string host;
-    if (!MapPath(path, &host)) return false;
-    const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    file->fd = fd;
-    return true;
-}
-
 std::size_t ReadFile(File* file, void* buffer, std::size_t count) {
     if (file->fd < 0) {
         file->failed = true;
@@ -268,12 +258,6 @@ bool WriteFile(File* file, const void* data, std::size_t count, std::size_t* wri
     return done == count;
 }
 
-void CloseFile(File* file) {
-    if (file->fd < 0) return;
-    if (::close(file->fd) != 0) file->failed = true;
-    file->fd = -1;
-}
-
 namespace {
 
 std::string FolderOf(const std::string& hostPath) {
@@ -309,6 +293,39 @@ bool FailCopy(std::uint32_t error) {
 }
 
 }  // namespace
+
+bool CreateNewFile(const std::string& path, File* file) {
+    *file = File{};
+    std::string host;
+    if (!MapPath(path, &host)) return false;
+    struct stat existing;
+    if (::lstat(host.c_str(), &existing) == 0) return false;
+    std::string temp = Join(FolderOf(host), ".new-XXXXXX");
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0644);
+    file->fd = fd;
+    file->finalName = host;
+    file->writtenName = temp;
+    return true;
+}
+
+void CloseFile(File* file) {
+    if (file->fd < 0) return;
+    const bool made = !file->finalName.empty();
+    // A made file reaches the disk before its name does.
+    if (made && !file->failed && ::fsync(file->fd) != 0) file->failed = true;
+    if (::close(file->fd) != 0) file->failed = true;
+    file->fd = -1;
+    if (made) {
+        if (file->failed || !PutInPlace(file->writtenName, file->finalName, false)) {
+            file->failed = true;
+            ::unlink(file->writtenName.c_str());
+        }
+        file->finalName.clear();
+        file->writtenName.clear();
+    }
+}
 
 bool CopyFile(const std::string& source, const std::string& destination, bool failIfExists) {
     std::string from;

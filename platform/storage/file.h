@@ -40,6 +40,10 @@ constexpr std::size_t kMaxPathUnits = 259;
 struct File {
     int fd = -1;
     bool failed = false;  // set once a read or write on this file has failed
+    // Of a file made by CreateNewFile(): the host name it takes when closed whole, and the
+    // host name of the new file beside it that is written until then.
+    std::string finalName;
+    std::string writtenName;
 };
 
 // One entry of a directory listing.
@@ -81,6 +85,9 @@ bool OpenFileForRead(const std::string& path, File* file);
 // CreateNewFile() :
 //  Creates a file for writing, with normal attributes. Fails if any entry of that name exists
 //  (ignoring case in mapped paths): an existing file is never overwritten or truncated.
+//  The bytes go to a new file beside the name, which takes the name at CloseFile() only when
+//  every write went through: the name never shows a half-written file, not even after a crash,
+//  and after a failed write nothing of the file stays.
 //  Returns false when the name exists, the folder is missing or the file cannot be made.
 bool CreateNewFile(const std::string& path, File* file);
 
@@ -97,6 +104,8 @@ bool WriteFile(File* file, const void* data, std::size_t count, std::size_t* wri
 
 // CloseFile() :
 //  Closes the file if it is open; safe to call twice. A failed close sets file->failed.
+//  A file of CreateNewFile() then takes its name, unless a write failed or an entry of that
+//  name appeared meanwhile: then it is removed and file->failed is set.
 void CloseFile(File* file);
 
 // CopyFile() :

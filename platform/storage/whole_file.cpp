@@ -191,7 +191,8 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string* byte
     if (why.empty()) {
         // The size may not tell (files of the kernel say 0): never read past the limit.
         text.resize(limit + 1);
-        File file{fd, false};
+        File file;
+        file.fd = fd;
         errno = 0;
         const std::size_t got = ReadFile(&file, text.data(), text.size());
         if (file.failed) {

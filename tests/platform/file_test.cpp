@@ -46,6 +46,15 @@ class FileTest : public testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // Every entry of a folder, hidden ones too, in name order.
+    static std::vector<std::string> Names(const fs::path& dir) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     fs::path root;
 };
 
@@ -125,10 +134,34 @@ TEST_F(FileTest, CreateNeverOverwritesAnyCaseVariant) {
     std::size_t written = 0;
     EXPECT_TRUE(plat::WriteFile(&f, "hello", 5, &written));
     EXPECT_EQ(written, 5u);
+    EXPECT_FALSE(fs::exists(root / "device" / "Windows" / "New.bmp")) << "not before it is whole";
     plat::CloseFile(&f);
     plat::CloseFile(&f);
     EXPECT_FALSE(f.failed);
     EXPECT_EQ(Get(root / "device" / "Windows" / "New.bmp"), "hello");
+    EXPECT_EQ(Names(root / "device" / "Windows"), (std::vector<std::string>{"New.bmp", "a.bmp"}));
+}
+
+// A file being made that meets a failed write, or whose name is taken while it is written,
+// leaves nothing behind and takes no one's name.
+TEST_F(FileTest, NewFileThatCannotBeFinishedLeavesNothing) {
+    const fs::path dir = root / "device" / "Windows";
+    plat::File f;
+    ASSERT_TRUE(plat::CreateNewFile("\\Windows\\late.bmp", &f));
+    EXPECT_TRUE(plat::WriteFile(&f, "mine", 4));
+    Put(dir / "late.bmp", "theirs");
+    plat::CloseFile(&f);
+    EXPECT_TRUE(f.failed);
+    EXPECT_EQ(Get(dir / "late.bmp"), "theirs");
+
+    ASSERT_TRUE(plat::CreateNewFile("\\Windows\\torn.bmp", &f));
+    EXPECT_TRUE(plat::WriteFile(&f, "first", 5));
+    plat::InjectWriteFailure(1);
+    EXPECT_FALSE(plat::WriteFile(&f, "second", 6));
+    EXPECT_TRUE(plat::WriteFile(&f, "third", 5));
+    plat::CloseFile(&f);
+    EXPECT_TRUE(f.failed);
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"late.bmp"});
 }
 
 TEST_F(FileTest, ReadReturnsTheBytesThatArrive) {
@@ -163,8 +196,9 @@ TEST_F(FileTest, InjectedWriteFailureHitsTheNthWriteOnly) {
     plat::InjectWriteFailure(1);
     plat::InjectWriteFailure(0);
     EXPECT_TRUE(plat::WriteFile(&f, "e", 1, &written));
+    EXPECT_EQ(written, 1u);
     plat::CloseFile(&f);
-    EXPECT_EQ(Get(root / "out"), "abde");
+    EXPECT_TRUE(f.failed) << "the failure stays with the file";
 }
 
 TEST_F(FileTest, ListsFilesInAStableNameOrder) {

@@ -53,7 +53,7 @@ int RunTransfer(const std::string& source, const std::string& destination, int d
         status = ExitFailed;
     }
     if (!stats.writesSucceeded) {
-        std::fprintf(stderr, "swp: write error in '%s'; it is incomplete\n", destination.c_str());
+        std::fprintf(stderr, "swp: write error; '%s' was not made\n", destination.c_str());
         status = ExitFailed;
     }
     if (stats.damagedBlocks > 0) {

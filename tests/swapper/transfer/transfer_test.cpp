@@ -1,6 +1,7 @@
 #include "swapper/transfer/transfer.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -314,13 +315,54 @@ TEST_F(TransferTest, InjectedWriteFailureAtEveryWriteIsReported) {
         const bool unpackFailed = n <= 3;  // one write per block
         EXPECT_EQ(packStats.writesSucceeded, !packFailed);
         EXPECT_EQ(TransferWasComplete(packStats), !packFailed);
-        EXPECT_EQ(packStats.bytesWritten, fs::file_size(dir / ("p" + tag)));
         EXPECT_EQ(packFailed, packStats.bytesWritten < reference.size());
         EXPECT_EQ(unpackStats.writesSucceeded, !unpackFailed);
-        EXPECT_EQ(unpackStats.bytesWritten, fs::file_size(dir / ("u" + tag)));
         EXPECT_EQ(unpackFailed, unpackStats.bytesWritten < original.size());
+        // A destination that met a failed write is never left half made.
+        if (packFailed) {
+            EXPECT_FALSE(fs::exists(dir / ("p" + tag)));
+        } else {
+            EXPECT_EQ(Get("p" + tag), reference);
+        }
+        if (unpackFailed) {
+            EXPECT_FALSE(fs::exists(dir / ("u" + tag)));
+        } else {
+            EXPECT_EQ(Get("u" + tag), original);
+        }
         EXPECT_EQ(packStats.bytesRead, original.size());
     }
+}
+
+// A program killed in the middle of a transfer leaves no half file under the destination's name,
+// so the next try makes the whole one.
+TEST_F(TransferTest, KilledMidwayLeavesTheNameFreeForTheNextTry) {
+    const Bytes original = Sample(4 * SwpBlockSize);
+    Put("in", original);
+    for (int compress : {TransferCompress, TransferExpand}) {
+        SCOPED_TRACE(compress == TransferCompress ? "packing" : "unpacking");
+        const std::string source = compress == TransferCompress ? "in" : "whole.swp";
+        const std::string destination = compress == TransferCompress ? "whole.swp" : "out";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RecordingStatus status;
+            status.onPump = [&status] {
+                if (status.pumps == 3) ::_exit(0);  // two blocks written, the rest never
+            };
+            TransferFile(&status, Path(source), Path(destination), compress, 1);
+            ::_exit(1);
+        }
+        int wstatus = 0;
+        ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+        ASSERT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+        EXPECT_FALSE(fs::exists(dir / destination));
+
+        TransferStats stats;
+        ASSERT_EQ(TransferFile(nullptr, Path(source), Path(destination), compress, 1, &stats),
+                  TransferDone);
+        EXPECT_TRUE(TransferWasComplete(stats));
+    }
+    EXPECT_EQ(Get("out"), original);
 }
 
 TEST_F(TransferTest, TransferStartedFromThePumpIsRefusedAndHarmless) {
