@@ -81,20 +81,20 @@ void SetWindowTargetHook(WindowTargetHook hook);
 bool ResolveWindowTarget(Hwnd hwnd, bool whole, WindowTarget* target);
 
 // ---- text
-struct FontSpec {
+struct FontLook {
     int pixelSize = 11;  // the size SDL_ttf is asked for
     int dpi = 72;        // and its resolution: pixels of the em = pixelSize * dpi / 72
     bool bold = false;
     bool underline = false;
 };
 // The font that draws `font` (nullptr: the system font).
-FontSpec FontOf(Hfont font);
+FontLook FontOf(Hfont font);
 // Draws text on a surface (clipped to clip, origin already applied); returns its size.
 bool DrawText(const Surface& target, const Rect& clip, int x, int y, const std::string& text,
-              const FontSpec& font, ColorRef textColor, ColorRef backColor, bool opaque, int* width,
+              const FontLook& font, ColorRef textColor, ColorRef backColor, bool opaque, int* width,
               int* height);
-bool MeasureText(const FontSpec& font, const std::string& text, int* width, int* height);
-bool FontMetrics(const FontSpec& font, TextMetric* metrics);
+bool MeasureText(const FontLook& font, const std::string& text, int* width, int* height);
+bool FontMetrics(const FontLook& font, TextMetric* metrics);
 // The system font's text, for callers that know no font.
 bool MeasureText(const std::string& text, int* width, int* height);
 

@@ -198,30 +198,30 @@ struct MaybeLock {
     std::unique_lock<std::mutex> lock_;
 };
 
-detail::FontSpec SpecOf(const GdiObj* font) {
-    detail::FontSpec spec;  // the system font
-    if (font == nullptr || font->systemFont) return spec;
+detail::FontLook LookOf(const GdiObj* font) {
+    detail::FontLook look;  // the system font
+    if (font == nullptr || font->systemFont) return look;
     const LogFont& lf = font->logFont;
-    spec.dpi = 75;
-    spec.bold = lf.weight >= 600;
-    spec.underline = lf.underline;
+    look.dpi = 75;
+    look.bold = lf.weight >= 600;
+    look.underline = lf.underline;
     int height = lf.height == 0 ? -10 : lf.height;
     if (height < 0) {
-        spec.pixelSize = std::min(-height, 400);
-        return spec;
+        look.pixelSize = std::min(-height, 400);
+        return look;
     }
     // A line height: the largest size whose lines fit in it.
-    spec.pixelSize = 1;
+    look.pixelSize = 1;
     for (int size = std::min(height, 400); size > 1; --size) {
-        detail::FontSpec trial = spec;
+        detail::FontLook trial = look;
         trial.pixelSize = size;
         int lineHeight = 0;
         if (detail::MeasureText(trial, "", nullptr, &lineHeight) && lineHeight <= height) {
-            spec.pixelSize = size;
+            look.pixelSize = size;
             break;
         }
     }
-    return spec;
+    return look;
 }
 
 }  // namespace
@@ -540,7 +540,7 @@ bool ExtTextOut(Hdc hdc, int x, int y, std::uint32_t options, const Rect* rect,
     int w = 0;
     int h = 0;
     bool ok = detail::DrawText(target.surface, clip, x + target.originX, y + target.originY, text,
-                               SpecOf(hdc->font), hdc->textColor, hdc->backColor,
+                               LookOf(hdc->font), hdc->textColor, hdc->backColor,
                                hdc->backMode == OPAQUE, &w, &h);
     Rect written = Intersect(Rect{x + target.originX, y + target.originY, x + target.originX + w,
                                   y + target.originY + h},
@@ -550,12 +550,12 @@ bool ExtTextOut(Hdc hdc, int x, int y, std::uint32_t options, const Rect* rect,
 }
 
 bool GetTextExtent(Hdc hdc, const std::string& text, int* width, int* height) {
-    return detail::MeasureText(SpecOf(hdc != nullptr ? hdc->font : nullptr), text, width, height);
+    return detail::MeasureText(LookOf(hdc != nullptr ? hdc->font : nullptr), text, width, height);
 }
 
 bool GetTextMetrics(Hdc hdc, TextMetric* metrics) {
     if (metrics == nullptr) return false;
-    return detail::FontMetrics(SpecOf(hdc != nullptr ? hdc->font : nullptr), metrics);
+    return detail::FontMetrics(LookOf(hdc != nullptr ? hdc->font : nullptr), metrics);
 }
 
 Hfont CreateFontIndirect(const LogFont* font) {
@@ -636,8 +636,8 @@ bool DrawIcon(Hdc hdc, int x, int y, Hicon icon) {
 
 namespace detail {
 
-FontSpec FontOf(Hfont font) {
-    return SpecOf(font);
+FontLook FontOf(Hfont font) {
+    return LookOf(font);
 }
 
 }  // namespace detail

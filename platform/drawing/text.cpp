@@ -41,17 +41,17 @@ bool EngineReady() {
     return ready;
 }
 
-TTF_Font* OpenFont(const FontSpec& spec) {
+TTF_Font* OpenFont(const FontLook& look) {
     TTF_Font* f = nullptr;
-    if (const char* path = std::getenv(spec.bold ? "BUNDLE_BOLD_FONT" : "BUNDLE_FONT")) {
-        f = TTF_OpenFontDPI(path, spec.pixelSize, spec.dpi, spec.dpi);
+    if (const char* path = std::getenv(look.bold ? "BUNDLE_BOLD_FONT" : "BUNDLE_FONT")) {
+        f = TTF_OpenFontDPI(path, look.pixelSize, look.dpi, look.dpi);
     }
-    for (const char* path : spec.bold ? BoldPaths : RegularPaths) {
-        if (f == nullptr) f = TTF_OpenFontDPI(path, spec.pixelSize, spec.dpi, spec.dpi);
+    for (const char* path : look.bold ? BoldPaths : RegularPaths) {
+        if (f == nullptr) f = TTF_OpenFontDPI(path, look.pixelSize, look.dpi, look.dpi);
     }
-    if (f == nullptr && spec.bold) {
+    if (f == nullptr && look.bold) {
         // No bold face installed: the regular one, emboldened.
-        FontSpec regular = spec;
+        FontLook regular = look;
         regular.bold = false;
         f = OpenFont(regular);
         if (f != nullptr) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
@@ -63,13 +63,13 @@ TTF_Font* OpenFont(const FontSpec& spec) {
 
 // Fonts opened on first use and kept; nullptr when none can be found (text is then skipped
 // after one warning). Caller holds TextMutex.
-TTF_Font* Font(const FontSpec& spec) {
+TTF_Font* Font(const FontLook& look) {
     static auto& fonts = *new std::map<std::tuple<int, int, bool>, TTF_Font*>;
     if (!EngineReady()) return nullptr;
-    auto key = std::make_tuple(spec.pixelSize, spec.dpi, spec.bold);
+    auto key = std::make_tuple(look.pixelSize, look.dpi, look.bold);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
-    TTF_Font* f = OpenFont(spec);
+    TTF_Font* f = OpenFont(look);
     if (f == nullptr) {
         static bool warned = false;
         if (!warned)
@@ -82,9 +82,9 @@ TTF_Font* Font(const FontSpec& spec) {
 
 }  // namespace
 
-bool MeasureText(const FontSpec& spec, const std::string& text, int* width, int* height) {
+bool MeasureText(const FontLook& look, const std::string& text, int* width, int* height) {
     std::lock_guard lock(TextMutex());
-    TTF_Font* font = Font(spec);
+    TTF_Font* font = Font(look);
     if (font == nullptr) return false;
     int w = 0;
     int h = TTF_FontHeight(font);
@@ -95,19 +95,19 @@ bool MeasureText(const FontSpec& spec, const std::string& text, int* width, int*
 }
 
 bool MeasureText(const std::string& text, int* width, int* height) {
-    return MeasureText(FontSpec{}, text, width, height);
+    return MeasureText(FontLook{}, text, width, height);
 }
 
-bool FontMetrics(const FontSpec& spec, TextMetric* metrics) {
+bool FontMetrics(const FontLook& look, TextMetric* metrics) {
     std::lock_guard lock(TextMutex());
-    TTF_Font* font = Font(spec);
+    TTF_Font* font = Font(look);
     if (font == nullptr) return false;
     *metrics = TextMetric{};
     metrics->ascent = TTF_FontAscent(font);
     metrics->descent = -TTF_FontDescent(font);
     metrics->height = TTF_FontHeight(font);
     metrics->externalLeading = std::max(0, TTF_FontLineSkip(font) - metrics->height);
-    metrics->weight = spec.bold ? FW_BOLD : FW_NORMAL;
+    metrics->weight = look.bold ? FW_BOLD : FW_NORMAL;
     // The average of the letters, as dialog units are measured.
     int w = 0;
     int h = 0;
@@ -119,10 +119,10 @@ bool FontMetrics(const FontSpec& spec, TextMetric* metrics) {
 }
 
 bool DrawText(const Surface& target, const Rect& clip, int x, int y, const std::string& text,
-              const FontSpec& spec, ColorRef textColor, ColorRef backColor, bool opaque, int* width,
+              const FontLook& look, ColorRef textColor, ColorRef backColor, bool opaque, int* width,
               int* height) {
     std::lock_guard lock(TextMutex());
-    TTF_Font* font = Font(spec);
+    TTF_Font* font = Font(look);
     if (font == nullptr) return false;
     *width = 0;
     *height = TTF_FontHeight(font);
@@ -152,7 +152,7 @@ bool DrawText(const Surface& target, const Rect& clip, int x, int y, const std::
             }
         }
     }
-    if (spec.underline) {
+    if (look.underline) {
         int row = y + TTF_FontAscent(font) + 1;
         if (row >= clip.top && row < clip.bottom) {
             std::uint8_t* out = target.Row(row);
