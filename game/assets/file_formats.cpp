@@ -8,8 +8,6 @@
 
 namespace kelvorn::assets {
 
-namespace {
-
 void Put16(Bytes& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v & 0xFF));
     out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
@@ -19,6 +17,8 @@ void Put32(Bytes& out, std::uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
+
+namespace {
 
 void PutTag(Bytes& out, const char* tag) {
     for (int i = 0; i < 4; ++i)

@@ -18,6 +18,10 @@ constexpr int kBmpFileHeaderSize = 14;
 constexpr int kWaveHeaderSize = 44;
 constexpr int kSampleRate = 8000;
 
+// Little-endian integers of 16 and 32 bits, as the bitmap and sound formats store them.
+void Put16(Bytes& out, std::uint32_t v);
+void Put32(Bytes& out, std::uint32_t v);
+
 // 40-byte header, the 256-entry colour table, then the rows TOP ROW FIRST: the game reads
 // the first stored row as row 0, unlike ordinary bitmaps. Widths must be multiples of 4.
 Bytes PackedDib(const IndexedImage& image);

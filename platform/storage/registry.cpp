@@ -64,17 +64,26 @@ bool ResolveKey(Hkey key, RegRoot* root, std::string* path) {
     return true;
 }
 
+std::string JoinPath(const std::string& base, const std::string& sub) {
+    if (base.empty()) return sub;
+    if (sub.empty()) return base;
+    return base + "\\" + sub;
+}
+
+// The key `subKey` below the open key `key`: its root and whole path, both checked.
+long ResolveSubKey(Hkey key, const std::string& subKey, RegRoot* root, std::string* path) {
+    std::string basePath;
+    if (!ResolveKey(key, root, &basePath)) return ERROR_INVALID_HANDLE;
+    *path = JoinPath(basePath, subKey);
+    if (!ValidKeyPath(subKey) || !ValidKeyPath(*path)) return ERROR_INVALID_PARAMETER;
+    return ERROR_SUCCESS;
+}
+
 Hkey NewHandle(RegRoot root, std::string path) {
     auto* handle = new RegKeyObj{root, std::move(path)};
     std::lock_guard<std::mutex> hold(gMutex);
     gHandles.insert(handle);
     return handle;
-}
-
-std::string JoinPath(const std::string& base, const std::string& sub) {
-    if (base.empty()) return sub;
-    if (sub.empty()) return base;
-    return base + "\\" + sub;
 }
 
 // flock on the lock file; released when the descriptor closes, also when the process dies.
@@ -272,10 +281,10 @@ long RegCreateKeyEx(Hkey root, const std::string& subKey, std::uint32_t /*reserv
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     RegRoot base;
-    std::string basePath;
-    if (!ResolveKey(root, &base, &basePath)) return ERROR_INVALID_HANDLE;
-    const std::string path = JoinPath(basePath, subKey);
-    if (!ValidKeyPath(subKey) || !ValidKeyPath(path)) return ERROR_INVALID_PARAMETER;
+    std::string path;
+    if (const long status = ResolveSubKey(root, subKey, &base, &path); status != ERROR_SUCCESS) {
+        return status;
+    }
     bool created = false;
     std::string stored;
     const long status = Modify([&](RegData* data, bool* changed) {
@@ -298,10 +307,10 @@ long RegOpenKeyEx(Hkey root, const std::string& subKey, std::uint32_t /*options*
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     RegRoot base;
-    std::string basePath;
-    if (!ResolveKey(root, &base, &basePath)) return ERROR_INVALID_HANDLE;
-    const std::string path = JoinPath(basePath, subKey);
-    if (!ValidKeyPath(subKey) || !ValidKeyPath(path)) return ERROR_INVALID_PARAMETER;
+    std::string path;
+    if (const long status = ResolveSubKey(root, subKey, &base, &path); status != ERROR_SUCCESS) {
+        return status;
+    }
     std::string stored;
     const long status = Read([&](const RegData& data) {
         if (!KeyExists(data, base, path)) return static_cast<long>(ERROR_FILE_NOT_FOUND);

@@ -56,16 +56,21 @@ EditText::EditText(Hdc hdc) : hdc_(hdc) {
     }
 }
 
-int EditText::Width(const std::string& text, std::size_t from, std::size_t to) const {
+// Walks text[from, to) in runs between tabs: `run` gets each run's text and the pen position
+// where it starts; tabs move the pen to the next stop. Returns the pen at the end.
+template <class Run>
+int EditText::Runs(const std::string& text, std::size_t from, std::size_t to, Run run) const {
     int pen = 0;
     std::size_t start = from;
     while (start < to) {
         std::size_t tab = text.find('\t', start);
         std::size_t stop = tab == std::string::npos || tab >= to ? to : tab;
         if (stop > start) {
+            const std::string part = text.substr(start, stop - start);
+            run(part, pen);
             int w = 0;
             int h = 0;
-            GetTextExtent(hdc_, text.substr(start, stop - start), &w, &h);
+            GetTextExtent(hdc_, part, &w, &h);
             pen += w;
         }
         if (stop == to) break;
@@ -73,6 +78,10 @@ int EditText::Width(const std::string& text, std::size_t from, std::size_t to) c
         start = stop + 1;
     }
     return pen;
+}
+
+int EditText::Width(const std::string& text, std::size_t from, std::size_t to) const {
+    return Runs(text, from, to, [](const std::string&, int) {});
 }
 
 std::size_t EditText::OffsetAt(const std::string& text, std::size_t from, std::size_t to,
@@ -90,23 +99,9 @@ std::size_t EditText::OffsetAt(const std::string& text, std::size_t from, std::s
 
 void EditText::Draw(const std::string& text, std::size_t from, std::size_t to, int x, int y,
                     const Rect& clip) const {
-    int pen = 0;
-    std::size_t start = from;
-    while (start < to) {
-        std::size_t tab = text.find('\t', start);
-        std::size_t stop = tab == std::string::npos || tab >= to ? to : tab;
-        if (stop > start) {
-            std::string part = text.substr(start, stop - start);
-            ExtTextOut(hdc_, x + pen, y, ETO_CLIPPED, &clip, part);
-            int w = 0;
-            int h = 0;
-            GetTextExtent(hdc_, part, &w, &h);
-            pen += w;
-        }
-        if (stop == to) break;
-        pen = (pen / tabWidth_ + 1) * tabWidth_;
-        start = stop + 1;
-    }
+    Runs(text, from, to, [&](const std::string& part, int pen) {
+        ExtTextOut(hdc_, x + pen, y, ETO_CLIPPED, &clip, part);
+    });
 }
 
 std::vector<EditLine> EditText::Layout(const std::string& text, int wrapWidth) const {

@@ -35,6 +35,9 @@ class EditText {
     int LineHeight() const { return lineHeight_; }
 
   private:
+    template <class Run>
+    int Runs(const std::string& text, std::size_t from, std::size_t to, Run run) const;
+
     Hdc hdc_;
     int tabWidth_ = 48;
     int lineHeight_ = 13;

@@ -6,6 +6,7 @@
 #include "platform/storage/registry.h"
 #include "platform/storage/registry_text.h"
 #include "swapper/transfer/transfer.h"
+#include "tests/support/screenshots.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -117,20 +118,7 @@ int OrnavelRun::Cycles() const {
 }
 
 std::uint32_t OrnavelRun::Pixel(const std::string& png, int x, int y) const {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-    std::string error;
-    if (!plat::ReadPng(Path(png).string(), &width, &height, &rgb, &error)) {
-        ADD_FAILURE() << error;
-        return 0xFFFFFFFF;
-    }
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        ADD_FAILURE() << "(" << x << ", " << y << ") lies outside " << width << " by " << height;
-        return 0xFFFFFFFF;
-    }
-    const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
-    return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+    return testsupport::PixelOf(Path(png), x, y);
 }
 
 std::vector<std::string> OrnavelRun::MessageTexts() const {
