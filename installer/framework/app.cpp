@@ -26,16 +26,8 @@ App::~App() {
     if (theApp == this) theApp = nullptr;
 }
 
-App* GetApp() {
-    return theApp;
-}
-
 plat::Hinstance AppInstance() {
     return appInstance;
-}
-
-const std::string& AppTitle() {
-    return appTitle;
 }
 
 int RunApp(int argc, char** argv, const AppStart& start) {

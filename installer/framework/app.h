@@ -43,17 +43,13 @@ struct AppStart {
 //  script command ends the process with status 1 from inside the platform.
 int RunApp(int argc, char** argv, const AppStart& start);
 
-// The running application object, or nullptr when none was made.
-App* GetApp();
 // The program's instance (its resources) while RunApp runs; nullptr before.
 plat::Hinstance AppInstance();
-// The title message boxes are captioned with: the executable's file name without extension
-// while RunApp runs; empty before.
-const std::string& AppTitle();
 
 // ShowMessage() :
-//  A modal message box with `text`, captioned with AppTitle(), an OK button and the
-//  exclamation icon, as a box that asks for no icon shows. Returns the button pressed (IDOK).
+//  A modal message box with `text`, captioned with the program's title (the executable's
+//  file name without extension), an OK button and the exclamation icon, as a box that asks
+//  for no icon shows. Returns the button pressed (IDOK).
 int ShowMessage(const std::string& text);
 
 // LoadString() :

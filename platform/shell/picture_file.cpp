@@ -35,10 +35,4 @@ bool ReadPictureFile(const std::string& path, Picture* picture, std::string* err
     return true;
 }
 
-Hbitmap LoadBitmapFile(const std::string& path) {
-    Picture picture;
-    if (!ReadPictureFile(path, &picture, nullptr)) return nullptr;
-    return CreatePictureBitmap(picture);
-}
-
 }  // namespace plat

@@ -20,9 +20,4 @@ constexpr std::uint64_t kMaxPictureFileSize = 64u << 20;
 //  opens anything but a regular file, so it never waits on a pipe or a device.
 bool ReadPictureFile(const std::string& path, Picture* picture, std::string* error);
 
-// LoadBitmapFile() :
-//  The picture file at `path` as a bitmap section (CreatePictureBitmap), or nullptr when
-//  ReadPictureFile fails. Release it with DeleteObject.
-Hbitmap LoadBitmapFile(const std::string& path);
-
 }  // namespace plat

@@ -11,8 +11,6 @@ Hwnd CreateDesktopWindow();
 Hwnd CreateTaskbarWindow();
 Hwnd CreateBackdropWindow();
 
-// The taskbar shown now, or nullptr.
-Hwnd Taskbar();
 // Height of the handheld's taskbar in pixels.
 constexpr int TaskbarHeight = 26;
 

@@ -336,10 +336,6 @@ bool TrayCommand(const std::vector<std::string>& words, const std::string&, std:
 
 namespace shell {
 
-Hwnd Taskbar() {
-    return taskbarWindow.load();
-}
-
 Hwnd CreateTaskbarWindow() {
     static std::once_flag once;
     std::call_once(once, [] {

@@ -28,9 +28,8 @@ void* DialogData(Hwnd hwnd);
 bool HiddenByCall(Hwnd hwnd);
 // The children of a window, bottom (first made) to top.
 std::vector<Hwnd> ChildrenOf(Hwnd hwnd);
-// The screen less the shell's taskbar: where dialogs are centred.
+// Where dialogs are centred: the whole screen.
 Rect WorkArea();
-void SetWorkArea(const Rect& area);
 void SetDialogData(Hwnd hwnd, void* data);
 std::thread::id OwnerOf(Hwnd hwnd);
 // Screen rectangle of the window; false when it is no window.
@@ -64,7 +63,6 @@ void SetIdleHook(std::function<bool()> hook);
 // Work to do when PeekMessage on the main thread finds nothing (a program pumping messages
 // inside long work): returns true when it did something.
 void SetBusyHook(std::function<bool()> hook);
-bool IsMainThread();
 void PostToThread(std::thread::id thread, const Msg& msg);
 void KillTimersOf(Hwnd hwnd);
 

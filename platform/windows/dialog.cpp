@@ -429,20 +429,8 @@ bool IsDialogMessage(Hwnd dialog, Msg* msg) {
 
 namespace detail {
 
-namespace {
-std::mutex workAreaMutex;
-Rect workArea;
-}  // namespace
-
 Rect WorkArea() {
-    std::lock_guard lock(workAreaMutex);
-    if (!workArea.Empty()) return workArea;
     return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-void SetWorkArea(const Rect& area) {
-    std::lock_guard lock(workAreaMutex);
-    workArea = area;
 }
 
 }  // namespace detail

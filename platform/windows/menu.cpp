@@ -93,21 +93,6 @@ void DestroyLocked(Hmenu menu) {
     menu->items.clear();
 }
 
-// Caller holds MenuMutex.
-MenuObj::Item* FindByCommand(Hmenu menu, unsigned id, int depth) {
-    if (depth > MaxDepth) return nullptr;
-    for (MenuObj::Item& item : menu->items) {
-        if ((item.flags & MF_POPUP) != 0) {
-            if (item.popup != nullptr && item.popup->alive) {
-                if (MenuObj::Item* found = FindByCommand(item.popup, id, depth + 1)) return found;
-            }
-        } else if ((item.flags & MF_SEPARATOR) == 0 && static_cast<unsigned>(item.id) == id) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
 // ---- the look
 
 const ColorRef FaceColor = Rgb(192, 192, 192);
@@ -696,36 +681,6 @@ Hmenu GetSubMenu(Hmenu menu, int position) {
     }
     Hmenu popup = menu->items[position].popup;
     return Live(popup) ? popup : nullptr;
-}
-
-int GetMenuItemCount(Hmenu menu) {
-    std::lock_guard lock(MenuMutex());
-    return Live(menu) ? static_cast<int>(menu->items.size()) : -1;
-}
-
-int GetMenuItemID(Hmenu menu, int position) {
-    std::lock_guard lock(MenuMutex());
-    if (!Live(menu) || position < 0 || position >= static_cast<int>(menu->items.size())) return -1;
-    const MenuObj::Item& item = menu->items[position];
-    if ((item.flags & MF_POPUP) != 0) return -1;
-    if ((item.flags & MF_SEPARATOR) != 0) return 0;
-    return item.id;
-}
-
-std::uint32_t EnableMenuItem(Hmenu menu, unsigned item, std::uint32_t enable) {
-    std::lock_guard lock(MenuMutex());
-    if (!Live(menu)) return 0xFFFFFFFF;
-    MenuObj::Item* target = nullptr;
-    if ((enable & MF_BYPOSITION) != 0) {
-        if (item < menu->items.size()) target = &menu->items[item];
-    } else {
-        target = FindByCommand(menu, item, 1);
-    }
-    if (target == nullptr) return 0xFFFFFFFF;
-    const std::uint32_t previous = target->flags & (MF_GRAYED | MF_DISABLED);
-    target->flags =
-        (target->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
-    return previous;
 }
 
 bool DestroyMenu(Hmenu menu) {

@@ -87,19 +87,6 @@ bool AppendMenu(Hmenu menu, std::uint32_t flags, std::uintptr_t idOrPopup, const
 //  `menu` is destroyed. nullptr when there is no such item or it opens no submenu.
 Hmenu GetSubMenu(Hmenu menu, int position);
 
-// GetMenuItemCount() : the number of items (separators count), or -1 for no menu.
-int GetMenuItemCount(Hmenu menu);
-
-// GetMenuItemID() : the command of the item at `position`; 0 for a separator, -1 for a submenu
-// or no such item.
-int GetMenuItemID(Hmenu menu, int position);
-
-// EnableMenuItem() :
-//  Enables (MF_ENABLED) or greys (MF_GRAYED, MF_DISABLED) the item with command `item`
-//  (MF_BYCOMMAND, looked for in the submenus too) or at position `item` (MF_BYPOSITION). Returns
-//  the item's previous state (MF_ENABLED, MF_GRAYED...), or 0xFFFFFFFF when there is none.
-std::uint32_t EnableMenuItem(Hmenu menu, unsigned item, std::uint32_t enable);
-
 // DestroyMenu() :
 //  Destroys the menu and its submenus. False for no menu or one already destroyed. A menu being
 //  shown stays on the screen until it closes.

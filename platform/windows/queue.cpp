@@ -416,10 +416,6 @@ void SetBusyHook(std::function<bool()> hook) {
     busyHook = std::move(hook);
 }
 
-bool IsMainThread() {
-    return std::this_thread::get_id() == mainThread;
-}
-
 void KillTimersOf(Hwnd hwnd) {
     std::lock_guard lock(QueuesMutex());
     for (auto& [thread, q] : Queues()) {

@@ -462,26 +462,6 @@ bool AdjustWindowRectEx(Rect* rect, std::uint32_t style, bool, std::uint32_t exS
     return true;
 }
 
-bool ClientToScreen(Hwnd hwnd, Point* point) {
-    std::lock_guard lock(WindowMutex());
-    WindowObj* w = Lookup(hwnd);
-    if (w == nullptr || point == nullptr) return false;
-    Rect c = detail::ClientScreenRectOf(w);
-    point->x += c.left;
-    point->y += c.top;
-    return true;
-}
-
-bool ScreenToClient(Hwnd hwnd, Point* point) {
-    std::lock_guard lock(WindowMutex());
-    WindowObj* w = Lookup(hwnd);
-    if (w == nullptr || point == nullptr) return false;
-    Rect c = detail::ClientScreenRectOf(w);
-    point->x -= c.left;
-    point->y -= c.top;
-    return true;
-}
-
 std::uint32_t GetWindowStyle(Hwnd hwnd) {
     std::lock_guard lock(WindowMutex());
     WindowObj* w = Lookup(hwnd);

@@ -251,8 +251,6 @@ Hwnd GetParent(Hwnd hwnd);
 bool IsChild(Hwnd parent, Hwnd hwnd);
 // The size of the window whose client area is *rect (in and out).
 bool AdjustWindowRectEx(Rect* rect, std::uint32_t style, bool menu, std::uint32_t exStyle);
-bool ClientToScreen(Hwnd hwnd, Point* point);
-bool ScreenToClient(Hwnd hwnd, Point* point);
 std::uint32_t GetWindowStyle(Hwnd hwnd);
 void SetWindowStyle(Hwnd hwnd, std::uint32_t style);
 std::uint32_t GetWindowExStyle(Hwnd hwnd);

@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "1101"},
         KeyCase{"EnterOnAFocusedButtonPressesIt", Keys({Tab, Tab, Tab, Tab, Tab, Enter}), 2, 2,
                 "1101"},
-        KeyCase{"ShiftTabGoesBack", "key down 160\n" + Keys({Tab}) + "key up 160\n" + Keys({Esc}),
+        KeyCase{"ShiftTabGoesBack",
+                "key down " + std::to_string(Shift) + "\n" + Keys({Tab}) + "key up " +
+                    std::to_string(Shift) + "\n" + Keys({Esc}),
                 2, 2, "1101"},
         // Arrows move within the radio group and check what they reach, wrapping round.
         KeyCase{"ArrowsChooseWithinTheGroup", Keys({Down, Down, Esc}), 2, 1103, "1103"},
