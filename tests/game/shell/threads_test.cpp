@@ -40,9 +40,15 @@ TEST(TwoThreadsTest, PlayingWhileTheGameThreadRunsEndsCleanly) {
     const Press presses[] = {{38, 1}, {37, 1}, {17, 1}, {77, 1}, {37, 0},  {160, 1},
                              {39, 1}, {17, 1}, {81, 1}, {39, 0}, {160, 0}, {40, 1},
                              {38, 0}, {77, 1}, {40, 0}, {39, 1}, {39, 0}};
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    // A fixed amount of work, not a fixed time: sanitizers and a busy machine slow each
+    // round down. Go on until the game thread has turned the player as well; the deadline
+    // only keeps a broken game thread from hanging the test.
+    constexpr int WantedRounds = 30;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int rounds = 0;
-    for (std::size_t i = 0; std::chrono::steady_clock::now() < end; ++i) {
+    bool turned = false;
+    for (std::size_t i = 0;
+         (rounds < WantedRounds || !turned) && std::chrono::steady_clock::now() < deadline; ++i) {
         const Press& p = presses[i % std::size(presses)];
         if (p.key == 160) {
             plat::testing::HoldKey(160, p.down != 0);
@@ -53,10 +59,11 @@ TEST(TwoThreadsTest, PlayingWhileTheGameThreadRunsEndsCleanly) {
         if (gameState.energy <= 2) HandleKey(appWindow, 81, 1);
         DispatchWaiting();
         rounds += i % std::size(presses) == 0;
+        turned = turned || gameState.playerAngle != StartAngle;
     }
-    EXPECT_GT(rounds, 10);
+    EXPECT_GE(rounds, WantedRounds);
     // The game thread moved the player meanwhile.
-    EXPECT_NE(gameState.playerAngle, StartAngle);
+    EXPECT_TRUE(turned);
 
     plat::SendMessage(appWindow, plat::WM_CLOSE, 0, 0);
     DispatchWaiting();
