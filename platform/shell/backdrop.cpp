@@ -2,9 +2,9 @@
 #include <mutex>
 
 #include "platform/drawing/gdi.h"
-#include "platform/shell/paint.h"
 #include "platform/shell/shell_windows.h"
 #include "platform/windows/detail.h"
+#include "platform/windows/look.h"
 #include "platform/windows/window.h"
 
 namespace plat::shell {
@@ -20,7 +20,7 @@ Lresult BackdropProc(Hwnd hwnd, std::uint32_t msg, Wparam wParam, Lparam lParam)
             Hdc dc = BeginPaint(hwnd, &ps);
             Rect client;
             GetClientRect(hwnd, &client);
-            if (dc != nullptr) Fill(dc, client, DesktopColor);
+            if (dc != nullptr) look::Fill(dc, client, look::Desktop);
             EndPaint(hwnd, &ps);
             return 0;
         }

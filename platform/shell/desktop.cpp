@@ -6,11 +6,11 @@
 
 #include "platform/drawing/bitmap_file.h"
 #include "platform/drawing/gdi.h"
-#include "platform/shell/paint.h"
 #include "platform/shell/picture_file.h"
 #include "platform/shell/shell_windows.h"
 #include "platform/storage/registry.h"
 #include "platform/windows/detail.h"
+#include "platform/windows/look.h"
 #include "platform/windows/window.h"
 
 namespace plat::shell {
@@ -74,7 +74,7 @@ void Paint(Hwnd hwnd) {
     if (dc == nullptr) return;
     Rect client;
     GetClientRect(hwnd, &client);
-    Fill(dc, client, DesktopColor);
+    look::Fill(dc, client, look::Desktop);
     if (wallpaper.bitmap != nullptr) {
         Hdc source = CreateCompatibleDC(dc);
         Hgdiobj previous = SelectObject(source, wallpaper.bitmap);

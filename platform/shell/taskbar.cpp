@@ -14,10 +14,10 @@
 #include "platform/drawing/gdi.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/shell/detail.h"
-#include "platform/shell/paint.h"
 #include "platform/shell/shell_windows.h"
 #include "platform/shell/tray.h"
 #include "platform/windows/detail.h"
+#include "platform/windows/look.h"
 #include "platform/windows/window.h"
 
 namespace plat {
@@ -78,9 +78,9 @@ Hbitmap IconPicture(Hicon icon) {
     info->header.height = -IconSize;
     info->header.clrUsed = static_cast<std::uint32_t>(colors);
     std::memcpy(info->colors, icon->iconData + h.size, colors * 4);
-    info->colors[0] = RgbQuad{static_cast<std::uint8_t>(BlueOf(FaceColor)),
-                              static_cast<std::uint8_t>(GreenOf(FaceColor)),
-                              static_cast<std::uint8_t>(RedOf(FaceColor)), 0};
+    info->colors[0] = RgbQuad{static_cast<std::uint8_t>(BlueOf(look::Face)),
+                              static_cast<std::uint8_t>(GreenOf(look::Face)),
+                              static_cast<std::uint8_t>(RedOf(look::Face)), 0};
     void* bits = nullptr;
     Hbitmap picture = CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (picture == nullptr) return nullptr;
@@ -115,18 +115,18 @@ void Paint(Hwnd hwnd) {
     if (dc == nullptr) return;
     Rect client;
     GetClientRect(hwnd, &client);
-    Fill(dc, client, FaceColor);
-    Fill(dc, {client.left, client.top + 1, client.right, client.top + 2}, LightColor);
-    RaisedEdge(dc, StartButton);
+    look::Fill(dc, client, look::Face);
+    look::Fill(dc, {client.left, client.top + 1, client.right, client.top + 2}, look::Highlight);
+    look::Raised(dc, StartButton);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, TextColor);
+    SetTextColor(dc, look::Text);
     int textWidth = 0;
     int textHeight = 0;
     GetTextExtent(dc, "Start", &textWidth, &textHeight);
     ExtTextOut(dc, StartButton.left + (StartButton.Width() - textWidth) / 2,
                StartButton.top + (StartButton.Height() - textHeight) / 2, 0, nullptr, "Start");
     std::lock_guard lock(TrayMutex());
-    SunkenEdge(dc, TrayBoxLocked(client));
+    look::Frame(dc, TrayBoxLocked(client), look::Shadow, look::Highlight);
     Hdc source = CreateCompatibleDC(dc);
     for (std::size_t i = 0; i < Icons().size(); ++i) {
         const TrayIcon& icon = Icons()[i];

@@ -16,6 +16,7 @@
 #include "platform/drawing/gdi.h"
 #include "platform/windows/detail.h"
 #include "platform/windows/dialog.h"
+#include "platform/windows/look.h"
 
 namespace plat {
 
@@ -95,14 +96,6 @@ void DestroyLocked(Hmenu menu) {
 
 // ---- the look
 
-const ColorRef FaceColor = Rgb(192, 192, 192);
-const ColorRef LightColor = Rgb(255, 255, 255);
-const ColorRef ShadowColor = Rgb(128, 128, 128);
-const ColorRef DarkColor = Rgb(0, 0, 0);
-const ColorRef HighlightColor = Rgb(0, 0, 128);
-const ColorRef HighlightTextColor = Rgb(255, 255, 255);
-const ColorRef TextColor = Rgb(0, 0, 0);
-
 constexpr int Border = 3;      // raised edge (two lines) and one line of face
 constexpr int TextLeft = 14;   // room left of the text, from inside the border
 constexpr int TextRight = 14;  // room right of the text (the submenu arrow)
@@ -166,22 +159,12 @@ int TextHeight(Hdc dc) {
     return height;
 }
 
-void Fill(Hdc dc, const Rect& r, ColorRef color) {
-    Hbrush brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
-// A raised edge: light top and left, dark bottom and right, two lines deep.
-void RaisedEdge(Hdc dc, const Rect& r) {
-    Fill(dc, {r.left, r.top, r.right, r.top + 1}, FaceColor);
-    Fill(dc, {r.left, r.top, r.left + 1, r.bottom}, FaceColor);
-    Fill(dc, {r.left + 1, r.top + 1, r.right - 1, r.top + 2}, LightColor);
-    Fill(dc, {r.left + 1, r.top + 1, r.left + 2, r.bottom - 1}, LightColor);
-    Fill(dc, {r.left, r.bottom - 1, r.right, r.bottom}, DarkColor);
-    Fill(dc, {r.right - 1, r.top, r.right, r.bottom}, DarkColor);
-    Fill(dc, {r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1}, ShadowColor);
-    Fill(dc, {r.right - 2, r.top + 1, r.right - 1, r.bottom - 1}, ShadowColor);
+// A menu's edge, two lines deep: face and light above and left, dark and shadow below and
+// right.
+void MenuEdge(Hdc dc, const Rect& r) {
+    look::Frame(dc, r, look::Face, look::DarkShadow);
+    look::Frame(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, look::Highlight,
+                look::Shadow);
 }
 
 // ---- open menus
@@ -218,14 +201,14 @@ void PaintItem(Hdc dc, const Level& level, int index) {
     const ItemView& item = level.items[index];
     const Rect& r = item.rect;
     if (item.Separator()) {
-        Fill(dc, r, FaceColor);
+        look::Fill(dc, r, look::Face);
         int y = r.top + SeparatorHeight / 2 - 1;
-        Fill(dc, {r.left + 1, y, r.right - 1, y + 1}, ShadowColor);
-        Fill(dc, {r.left + 1, y + 1, r.right - 1, y + 2}, LightColor);
+        look::Fill(dc, {r.left + 1, y, r.right - 1, y + 1}, look::Shadow);
+        look::Fill(dc, {r.left + 1, y + 1, r.right - 1, y + 2}, look::Highlight);
         return;
     }
     const bool hot = index == level.hot;
-    Fill(dc, r, hot ? HighlightColor : FaceColor);
+    look::Fill(dc, r, hot ? look::Selection : look::Face);
     const int textY = r.top + (r.Height() - level.textHeight) / 2;
     const int textX = r.left + TextLeft;
     SetBkMode(dc, TRANSPARENT);
@@ -242,22 +225,22 @@ void PaintItem(Hdc dc, const Level& level, int index) {
             int w = TextWidth(
                 dc, item.label.substr(item.underline, Utf8CharLength(item.label, item.underline)));
             int y = textY + dy + level.textHeight - 1;
-            Fill(dc, {left, y, left + std::max(w - 1, 1), y + 1}, color);
+            look::Fill(dc, {left, y, left + std::max(w - 1, 1), y + 1}, color);
         }
     };
     if (!item.Enabled()) {
-        if (!hot) drawText(1, 1, LightColor);
-        drawText(0, 0, ShadowColor);
+        if (!hot) drawText(1, 1, look::Highlight);
+        drawText(0, 0, look::Shadow);
     } else {
-        drawText(0, 0, hot ? HighlightTextColor : TextColor);
+        drawText(0, 0, hot ? look::SelectionText : look::Text);
     }
     if (item.Popup()) {
         // A small arrow pointing right.
-        ColorRef color = !item.Enabled() ? ShadowColor : hot ? HighlightTextColor : TextColor;
+        ColorRef color = !item.Enabled() ? look::Shadow : hot ? look::SelectionText : look::Text;
         int cx = r.right - TextRight / 2 - 2;
         int cy = r.top + r.Height() / 2;
         for (int i = 0; i < 4; ++i)
-            Fill(dc, {cx + i, cy - 3 + i, cx + i + 1, cy + 4 - i}, color);
+            look::Fill(dc, {cx + i, cy - 3 + i, cx + i + 1, cy + 4 - i}, color);
     }
 }
 
@@ -266,8 +249,8 @@ void PaintLevel(Hwnd hwnd, const Level& level) {
     Hdc dc = BeginPaint(hwnd, &ps);
     if (dc == nullptr) return;
     Rect client{0, 0, level.rect.Width(), level.rect.Height()};
-    Fill(dc, client, FaceColor);
-    RaisedEdge(dc, client);
+    look::Fill(dc, client, look::Face);
+    MenuEdge(dc, client);
     for (int i = 0; i < static_cast<int>(level.items.size()); ++i)
         PaintItem(dc, level, i);
     EndPaint(hwnd, &ps);
