@@ -109,7 +109,7 @@ std::vector<CorpusPicture> BitmapCorpus() {
                         })});
     pictures.push_back({"noise2", MakeBmp(2, [&rng](int, int) { return rng.Next() >> 30; })});
 #ifdef BENCH_HAVE_ATLAS
-    const EmbeddedBlob atlas = EmbeddedTextureAtlas();
+    const plat::EmbeddedBytes atlas = EmbeddedTextureAtlas();
     pictures.push_back({"atlas", std::vector<std::uint8_t>(atlas.data, atlas.data + atlas.size)});
 #endif
     return pictures;

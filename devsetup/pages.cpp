@@ -59,7 +59,7 @@ constexpr DialogTemplate LocalFolderTemplate{PageStyle,       0,    0, 0,       
                                              "Setup Options", Font, 8, LocalFolder};
 
 std::vector<ResourceEntry> Table() {
-    const DevsetupBlob icon = EmbeddedSetupIcon();
+    const plat::EmbeddedBytes icon = EmbeddedSetupIcon();
     return {
         {RT_DIALOG, WelcomePage, &WelcomeTemplate, sizeof WelcomeTemplate},
         {RT_DIALOG, DeviceFolderPage, &DeviceFolderTemplate, sizeof DeviceFolderTemplate},

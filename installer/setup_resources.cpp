@@ -26,7 +26,7 @@ plat::ResourceEntry String(int index) {
 const appkit::VersionInfo setupVersion = {"1.0.0.1", "1.0.0.1", versionEntries};
 
 std::span<const plat::ResourceEntry> SetupResources() {
-    static const SetupBlob icon = EmbeddedSetupIcon();
+    static const plat::EmbeddedBytes icon = EmbeddedSetupIcon();
     static const std::array<plat::ResourceEntry, 11> table = {{
         {plat::RT_DIALOG, WelcomeDialogId, &welcomeDialogTemplate, sizeof welcomeDialogTemplate},
         {plat::RT_DIALOG, LicenseDialogId, &licenseDialogTemplate, sizeof licenseDialogTemplate},

@@ -10,7 +10,7 @@
 #include "game/world/level.h"
 
 const plat::RgbQuad* AtlasColours() {
-    const EmbeddedBlob atlas = EmbeddedTextureAtlas();
+    const plat::EmbeddedBytes atlas = EmbeddedTextureAtlas();
     if (atlas.data == nullptr) return nullptr;
     return reinterpret_cast<const plat::RgbQuad*>(atlas.data + 40);
 }

@@ -15,13 +15,13 @@ std::vector<plat::ResourceEntry> Table(bool withAtlas) {
     table.push_back({plat::RT_STRING, 1, ClassNameText, sizeof(ClassNameText) - 1});
     table.push_back({plat::RT_STRING, 2, TitleText, sizeof(TitleText) - 1});
     if (withAtlas) {
-        EmbeddedBlob atlas = EmbeddedTextureAtlas();
+        plat::EmbeddedBytes atlas = EmbeddedTextureAtlas();
         table.push_back({plat::RT_BITMAP, "TEXTURE", atlas.data, atlas.size});
     }
-    EmbeddedBlob icon = EmbeddedSmallIcon();
+    plat::EmbeddedBytes icon = EmbeddedSmallIcon();
     table.push_back({plat::RT_GROUP_ICON, 202, icon.data, icon.size});
     for (int id : WaveIds) {
-        EmbeddedBlob wave = EmbeddedWave(id);
+        plat::EmbeddedBytes wave = EmbeddedWave(id);
         table.push_back({"WAVE", id, wave.data, wave.size});
     }
     return table;

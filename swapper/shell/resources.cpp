@@ -46,10 +46,10 @@ std::vector<ResourceEntry> Table() {
         {RT_MENU, TrayMenuId, &TrayMenu, sizeof(TrayMenu)},
     };
     for (int id : {ProductPicture8, ProductPicture2}) {
-        const OrnavelBlob picture = EmbeddedProductPicture(id);
+        const plat::EmbeddedBytes picture = EmbeddedProductPicture(id);
         table.push_back({RT_BITMAP, id, picture.data, picture.size});
     }
-    const OrnavelBlob icon = EmbeddedTrayIcon();
+    const plat::EmbeddedBytes icon = EmbeddedTrayIcon();
     table.push_back({RT_ICON, TrayIconResource, icon.data, icon.size});
     return table;
 }

@@ -12,7 +12,7 @@
 namespace kelvorn::assets::testing {
 namespace {
 
-void ExpectSameBytes(EmbeddedBlob blob, const std::string& file) {
+void ExpectSameBytes(plat::EmbeddedBytes blob, const std::string& file) {
     const Bytes expected = ReadAsset(file);
     ASSERT_FALSE(expected.empty()) << file;
     ASSERT_NE(blob.data, nullptr) << file;
@@ -35,7 +35,7 @@ TEST(EmbeddedTest, EachWaveResourceIsItsGeneratedFile) {
 
 TEST(EmbeddedTest, OtherWaveNumbersHaveNoResource) {
     for (int id : {0, -1, 100, 102, 106, 110, 202}) {
-        const EmbeddedBlob blob = EmbeddedWave(id);
+        const plat::EmbeddedBytes blob = EmbeddedWave(id);
         EXPECT_EQ(blob.data, nullptr) << id;
         EXPECT_EQ(blob.size, 0u) << id;
     }

@@ -58,7 +58,7 @@ struct PictureCase {
 class ProductPicture : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(ProductPicture, HasItsSizeAndDepthWithRowsTopFirst) {
-    const OrnavelBlob blob = EmbeddedProductPicture(GetParam().id);
+    const plat::EmbeddedBytes blob = EmbeddedProductPicture(GetParam().id);
     ASSERT_NE(blob.data, nullptr);
     const Dib dib = ReadDib(blob.data, blob.size);
     EXPECT_EQ(dib.width, GetParam().width);
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Resources, ProductPicture,
                          });
 
 TEST(TrayIcon, IsA16By16PackedIconWithATransparentBorder) {
-    const OrnavelBlob blob = EmbeddedTrayIcon();
+    const plat::EmbeddedBytes blob = EmbeddedTrayIcon();
     ASSERT_NE(blob.data, nullptr);
     const Dib dib = ReadDib(blob.data, blob.size);
     EXPECT_EQ(dib.width, 16);
