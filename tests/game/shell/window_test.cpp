@@ -38,31 +38,21 @@ class WindowTest : public KelvornRun {
   protected:
     void SetUp() override {
         if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-        // Xvfb picks a display number nobody uses and tells it through a pipe.
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        server_ = ::fork();
-        ASSERT_GE(server_, 0);
-        if (server_ == 0) {
-            ::close(pipeFds[0]);
-            const std::string fd = std::to_string(pipeFds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
-        char c;
-        while (::read(pipeFds[0], &c, 1) == 1 && c != '\n')
-            display_ += c;
-        ::close(pipeFds[0]);
+        // A server of our own; several tests start theirs at once, so one that does not
+        // answer on the display it reported is replaced.
+        for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt)
+            StartServer();
         ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
-        display_ = ":" + display_;
         ::setenv("DISPLAY", display_.c_str(), 1);
         // No leak check in these windowed runs: the message bus library that SDL loads keeps
         // memory to the end and is unloaded before the check, so no suppression can name it.
         const char* options = std::getenv("ASAN_OPTIONS");
         savedAsanOptions_ = options != nullptr ? options : "";
         ::setenv("ASAN_OPTIONS", (savedAsanOptions_ + ":detect_leaks=0").c_str(), 1);
+        // SDL's software renderer and window surface: GL on a virtual display runs Mesa's own
+        // threads, whose locking the thread sanitizer cannot follow and reports as races.
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }
     void TearDown() override {
         if (game_ > 0) testsupport::WaitProgram(game_, 1);
@@ -71,6 +61,47 @@ class WindowTest : public KelvornRun {
         ::waitpid(server_, nullptr, 0);
         ::unsetenv("DISPLAY");
         ::setenv("ASAN_OPTIONS", savedAsanOptions_.c_str(), 1);
+        ::unsetenv("SDL_RENDER_DRIVER");
+        ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    }
+
+    // Xvfb picks a display number nobody uses and tells it through a pipe; display_ is set
+    // once the server answers there. No reset when its last client leaves: the probes of
+    // xdotool come and go while the game connects, and a connection during a reset fails.
+    void StartServer() {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return;
+        server_ = ::fork();
+        if (server_ == 0) {
+            ::close(pipeFds[0]);
+            const std::string fd = std::to_string(pipeFds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+                     "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeFds[1]);
+        std::string number;
+        char c;
+        while (server_ > 0 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(pipeFds[0]);
+        if (server_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!number.empty() && std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(server_, nullptr, WNOHANG) != 0) {
+                server_ = -1;  // gone, already reaped
+                return;
+            }
+            if (Output("DISPLAY=:" + number + " xdotool getdisplaygeometry 2>/dev/null") ==
+                "1280 800") {
+                display_ = ":" + number;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(server_, SIGTERM);
+        ::waitpid(server_, nullptr, 0);
+        server_ = -1;
     }
 
     // Starts the game in a window and gives its window's id.
@@ -83,7 +114,10 @@ class WindowTest : public KelvornRun {
             if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         if (id.empty()) {
-            ADD_FAILURE() << "no game window; windows: " << Output("xwininfo -root -tree")
+            ADD_FAILURE() << "no game window on " << display_ << " (server "
+                          << (::kill(server_, 0) == 0 ? "running" : "gone") << ", screen "
+                          << Output("xdotool getdisplaygeometry 2>&1")
+                          << "); windows: " << Output("xwininfo -root -tree")
                           << "\ngame: " << testsupport::ReadFile(Path("game.err"));
         }
         return id;
