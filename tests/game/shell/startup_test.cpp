@@ -186,10 +186,11 @@ TEST_F(StartupTest, OfManyCopiesStartedAtOnceExactlyOneRuns) {
         ::close(gate[0]);
         ::close(gate[1]);
 
-        // All but one end by themselves, each as a second copy does.
+        // All but one end by themselves, each as a second copy does. A hundred starts take
+        // some 25 s under the thread sanitizer; the deadline only stops a hang.
         std::vector<int> status(kCopies, -2);
         int ended = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
         while (ended < kCopies - 1 && std::chrono::steady_clock::now() < deadline) {
             for (int i = 0; i < kCopies; ++i) {
                 int raw = 0;
