@@ -1,7 +1,4 @@
 // devsetup_assetgen: draws devsetup's icon as the resource file the program embeds.
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "devsetup/assets/setup_icon.h"

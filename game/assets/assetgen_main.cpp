@@ -1,8 +1,6 @@
 // kelvorn_assetgen: draws Kelvorn's pictures and synthesises its sounds, and writes them as
 // the resource files that the game embeds.
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "game/assets/atlas.h"

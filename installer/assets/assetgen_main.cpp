@@ -1,6 +1,4 @@
 // setup_assetgen: draws setup's icon as the resource file the program embeds.
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "game/assets/file_formats.h"

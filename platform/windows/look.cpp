@@ -46,6 +46,11 @@ void EtchedFrame(Hdc hdc, const Rect& r) {
     Frame(hdc, Rect{r.left + 1, r.top + 1, r.right, r.bottom}, Highlight, Highlight);
 }
 
+void EtchedLine(Hdc hdc, int left, int right, int y) {
+    Fill(hdc, Rect{left, y, right, y + 1}, Shadow);
+    Fill(hdc, Rect{left, y + 1, right, y + 2}, Highlight);
+}
+
 void FocusFrame(Hdc hdc, const Rect& r) {
     Hbrush brush = CreateSolidBrush(Text);
     for (int x = r.left; x < r.right; x += 2) {

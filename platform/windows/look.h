@@ -29,8 +29,9 @@ void Frame(Hdc hdc, const Rect& rect, ColorRef topLeft, ColorRef bottomRight);
 Rect Raised(Hdc hdc, const Rect& rect);   // a button, a window's frame
 Rect Sunken(Hdc hdc, const Rect& rect);   // an edit field, a check box
 Rect Pressed(Hdc hdc, const Rect& rect);  // a button held down
-// An etched frame (group boxes).
+// An etched frame (group boxes) or line (menu separators).
 void EtchedFrame(Hdc hdc, const Rect& rect);
+void EtchedLine(Hdc hdc, int left, int right, int y);
 // The dotted focus rectangle.
 void FocusFrame(Hdc hdc, const Rect& rect);
 

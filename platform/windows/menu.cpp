@@ -202,9 +202,7 @@ void PaintItem(Hdc dc, const Level& level, int index) {
     const Rect& r = item.rect;
     if (item.Separator()) {
         look::Fill(dc, r, look::Face);
-        int y = r.top + SeparatorHeight / 2 - 1;
-        look::Fill(dc, {r.left + 1, y, r.right - 1, y + 1}, look::Shadow);
-        look::Fill(dc, {r.left + 1, y + 1, r.right - 1, y + 2}, look::Highlight);
+        look::EtchedLine(dc, r.left + 1, r.right - 1, r.top + SeparatorHeight / 2 - 1);
         return;
     }
     const bool hot = index == level.hot;

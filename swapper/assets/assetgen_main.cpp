@@ -1,8 +1,6 @@
 // ornavel_assetgen: draws Ornavel's product pictures and tray icon as the resource files the
 // program embeds, and a few wallpapers for a demo device.
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "game/assets/generator_cli.h"

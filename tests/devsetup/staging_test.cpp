@@ -10,6 +10,7 @@
 #include "devsetup/setup_ini.h"
 #include "platform/storage/file.h"
 #include "tests/devsetup/desktop_fixture.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ class StagingTest : public DesktopTest {
             files[name] = e.is_regular_file() ? ReadFile(e.path()) : "<folder>";
         }
         return files;
-    }
-    std::vector<std::string> Names(const fs::path& dir) {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
     }
     void UseLists(const std::string& ver2, const std::string& ver1) {
         WriteSetupIni("[Ver2Files]\n" + ver2 + "[Ver1PreRenameFiles]\n" + ver1);
@@ -58,7 +52,8 @@ TEST_F(StagingTest, EveryEntryIsTriedAndAMissingSourceFailsTheWhole) {
     fs::create_directories(DriveC() / "WCE");
     ASSERT_EQ(CreateLocalFolder("C:\\WCE\\Apps"), 0);
     EXPECT_EQ(StageVer2Files("C:\\WCE\\Apps"), -1);
-    EXPECT_EQ(Names(DriveC() / "WCE" / "Apps"), (std::vector<std::string>{"a.cab", "c.ini"}));
+    EXPECT_EQ(testsupport::FolderNames(DriveC() / "WCE" / "Apps"),
+              (std::vector<std::string>{"a.cab", "c.ini"}));
     EXPECT_EQ(ReadFile(DriveC() / "WCE" / "Apps" / "c.ini"), "C");
     EXPECT_TRUE(TakeRefusals().empty());
 
@@ -66,7 +61,7 @@ TEST_F(StagingTest, EveryEntryIsTriedAndAMissingSourceFailsTheWhole) {
     WriteFile(Start() / "b.cab", "B");
     WriteFile(Start() / "a.cab", "A2");
     EXPECT_EQ(StageVer2Files("c:\\wce\\apps"), 0);
-    EXPECT_EQ(Names(DriveC() / "WCE" / "Apps"),
+    EXPECT_EQ(testsupport::FolderNames(DriveC() / "WCE" / "Apps"),
               (std::vector<std::string>{"a.cab", "b.cab", "c.ini"}));
     EXPECT_EQ(ReadFile(DriveC() / "WCE" / "Apps" / "a.cab"), "A2");
 }
@@ -78,7 +73,7 @@ TEST_F(StagingTest, AFailedWriteLeavesNoHalfCopy) {
     fs::create_directories(DriveC() / "Apps");
     plat::InjectWriteFailure(1);
     EXPECT_EQ(StageVer2Files("C:\\Apps"), -1);
-    EXPECT_EQ(Names(DriveC() / "Apps"), (std::vector<std::string>{"b.cab"}));
+    EXPECT_EQ(testsupport::FolderNames(DriveC() / "Apps"), (std::vector<std::string>{"b.cab"}));
 }
 
 TEST_F(StagingTest, CreateLocalFolderMakesOneNewLevel) {
@@ -98,7 +93,7 @@ TEST_F(StagingTest, CreateLocalFolderMakesOneNewLevel) {
     for (const Case& c : cases)
         EXPECT_EQ(CreateLocalFolder(c.folder), c.result) << c.folder;
     EXPECT_TRUE(fs::is_directory(DriveC() / "WCE" / "Apps"));
-    EXPECT_EQ(Names(DriveC()), (std::vector<std::string>{"WCE"}));
+    EXPECT_EQ(testsupport::FolderNames(DriveC()), (std::vector<std::string>{"WCE"}));
 }
 
 TEST_F(StagingTest, PreRenamePutsTheProcessorVariantUnderThePlainName) {
@@ -129,7 +124,8 @@ TEST_F(StagingTest, EntriesThatCouldLeaveTheApplicationsFolderAreRefused) {
     fs::create_directories(DriveC() / "Apps" / "sub");
 
     EXPECT_EQ(StageVer2Files("C:\\Apps"), -1);
-    EXPECT_EQ(Names(DriveC() / "Apps"), (std::vector<std::string>{"ok.txt", "sub"}));
+    EXPECT_EQ(testsupport::FolderNames(DriveC() / "Apps"),
+              (std::vector<std::string>{"ok.txt", "sub"}));
     EXPECT_EQ(ReadFile(DriveC() / "Apps" / "sub" / "in.txt"), "in");
     EXPECT_EQ(TakeRefusals(), (std::vector<std::string>{
                                   "Ver2Files|..\\secret.txt|a .. component",
@@ -160,7 +156,8 @@ TEST_F(StagingTest, ComposedPathsOver255CharactersAreRefusedNotCut) {
     WriteFile(Start() / over, "over");
     ASSERT_EQ(CreateLocalFolder(folder), 0);
     EXPECT_EQ(StageVer2Files(folder), -1);
-    EXPECT_EQ(Names(DriveC() / std::string(200, 'd')), (std::vector<std::string>{fits}));
+    EXPECT_EQ(testsupport::FolderNames(DriveC() / std::string(200, 'd')),
+              (std::vector<std::string>{fits}));
     EXPECT_EQ(TakeRefusals(),
               (std::vector<std::string>{"Ver2Files|" + over + "|longer than 255 characters"}));
 }

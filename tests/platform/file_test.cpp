@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "tests/support/process.h"
 
 namespace fs = std::filesystem;
 
@@ -44,15 +45,6 @@ class FileTest : public testing::Test {
     std::string Get(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    // Every entry of a folder, hidden ones too, in name order.
-    static std::vector<std::string> Names(const fs::path& dir) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
     }
 
     fs::path root;
@@ -139,7 +131,8 @@ TEST_F(FileTest, CreateNeverOverwritesAnyCaseVariant) {
     plat::CloseFile(&f);
     EXPECT_FALSE(f.failed);
     EXPECT_EQ(Get(root / "device" / "Windows" / "New.bmp"), "hello");
-    EXPECT_EQ(Names(root / "device" / "Windows"), (std::vector<std::string>{"New.bmp", "a.bmp"}));
+    EXPECT_EQ(testsupport::FolderNames(root / "device" / "Windows"),
+              (std::vector<std::string>{"New.bmp", "a.bmp"}));
 }
 
 // A file being made that meets a failed write, or whose name is taken while it is written,
@@ -161,7 +154,7 @@ TEST_F(FileTest, NewFileThatCannotBeFinishedLeavesNothing) {
     EXPECT_TRUE(plat::WriteFile(&f, "third", 5));
     plat::CloseFile(&f);
     EXPECT_TRUE(f.failed);
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"late.bmp"});
+    EXPECT_EQ(testsupport::FolderNames(dir), std::vector<std::string>{"late.bmp"});
 }
 
 TEST_F(FileTest, ReadReturnsTheBytesThatArrive) {
@@ -369,11 +362,7 @@ class CopyFileTest : public FileTest {
     fs::path Start(const std::string& name) { return root / "start" / name; }
     fs::path Apps(const std::string& name) { return root / "pc" / "c" / "Apps" / name; }
     std::vector<std::string> AppsNames() {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(root / "pc" / "c" / "Apps"))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return testsupport::FolderNames(root / "pc" / "c" / "Apps");
     }
 };
 

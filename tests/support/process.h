@@ -44,6 +44,8 @@ std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 // Lines of a text file.
 std::vector<std::string> ReadLines(const std::filesystem::path& path);
+// Names of the entries of a folder, hidden ones too, sorted; none when it is missing.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 // Waits until the file exists (and is not empty), at most timeoutMs.
 bool WaitForFile(const std::filesystem::path& path, int timeoutMs);
 

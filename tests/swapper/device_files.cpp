@@ -2,7 +2,6 @@
 
 #include <sys/mount.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -42,15 +41,6 @@ void Put(const fs::path& path, const Bytes& bytes) {
 Bytes Get(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (!fs::exists(folder)) return names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 SmallFileSystem::SmallFileSystem(const fs::path& at, const char* size) : at_(at) {

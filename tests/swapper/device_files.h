@@ -1,11 +1,13 @@
-// Files on a scratch device for swap tests: picture bytes, whole-file put and get, folder
-// listings, and a small file system that runs full.
+// Files on a scratch device for swap tests: picture bytes, whole-file put and get, and a small
+// file system that runs full.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/process.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -17,8 +19,7 @@ Bytes Noise(std::size_t size);
 // Writes `bytes` as the whole file, making its folder first.
 void Put(const std::filesystem::path& path, const Bytes& bytes);
 Bytes Get(const std::filesystem::path& path);
-// File names in a folder, sorted; none when it is missing.
-std::vector<std::string> Names(const std::filesystem::path& folder);
+using testsupport::FolderNames;
 
 // A small tmpfs mounted over a folder, unmounted at the end; Mounted() is false where mounting
 // is not permitted.

@@ -51,14 +51,14 @@ TEST_P(WriteFault, AtAnyWriteOfACycleLosesNothing) {
 
     ExpectKeptOrWhole(NewFolder(), CompressedFolder(), "a.2bp", a, dir / "a.original");
     ExpectKeptOrWhole(NewFolder(), CompressedFolder(), "b.bmp", b, dir / "b.original");
-    const std::size_t kept = Names(NewFolder()).size();
+    const std::size_t kept = FolderNames(NewFolder()).size();
     const bool duringCompression = GetParam() <= 10;
     EXPECT_EQ(kept, duringCompression ? 1u : 0u);
     EXPECT_EQ(TakeEvents("skip").size(), kept);
 
     // The next cycle tries again and finishes the work.
     ASSERT_TRUE(RunSwapCycle(statusDialog));
-    EXPECT_TRUE(Names(NewFolder()).empty());
+    EXPECT_TRUE(FolderNames(NewFolder()).empty());
     ExpectKeptOrWhole(NewFolder(), CompressedFolder(), "a.2bp", a, dir / "a.original");
     ExpectKeptOrWhole(NewFolder(), CompressedFolder(), "b.bmp", b, dir / "b.original");
 }
@@ -80,14 +80,14 @@ TEST_F(FullStorage, ABitmapWhoseCopyDoesNotFitStaysForTheNextCycle) {
     Put(dir / "big.original", noise);
 
     ASSERT_TRUE(RunSwapCycle(statusDialog));
-    EXPECT_EQ(Names(NewFolder()), std::vector<std::string>{"big.bmp"});
-    EXPECT_TRUE(Names(CompressedFolder()).empty());
+    EXPECT_EQ(FolderNames(NewFolder()), std::vector<std::string>{"big.bmp"});
+    EXPECT_TRUE(FolderNames(CompressedFolder()).empty());
     EXPECT_EQ(Get(NewFolder() / "big.bmp"), noise);
     EXPECT_EQ(TakeEvents("skip").size(), 1u);
 
     fs::remove(home / "filler");
     ASSERT_TRUE(RunSwapCycle(statusDialog));
-    EXPECT_TRUE(Names(NewFolder()).empty());
+    EXPECT_TRUE(FolderNames(NewFolder()).empty());
     ExpectKeptOrWhole(NewFolder(), CompressedFolder(), "big.bmp", noise, dir / "big.original");
     EXPECT_EQ(Get(WindowsFolder() / "big.bmp"), noise);
 }

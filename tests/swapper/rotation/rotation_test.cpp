@@ -30,11 +30,12 @@ TEST_F(RotationTest, FirstCycleCompressesTwoBitPicturesFirstThenShowsTheFirstLis
               (std::vector<std::string>{"Compressing 'b.2bp'...", "Compressing 'a.bmp'...",
                                         "Checking 'a.bmp.swp'...",
                                         "Decompressing '\\Windows\\a.bmp'..."}));
-    EXPECT_TRUE(Names(NewFolder()).empty());
-    EXPECT_EQ(Names(CompressedFolder()), (std::vector<std::string>{"a.bmp.swp", "b.2bp.swp"}));
+    EXPECT_TRUE(FolderNames(NewFolder()).empty());
+    EXPECT_EQ(FolderNames(CompressedFolder()),
+              (std::vector<std::string>{"a.bmp.swp", "b.2bp.swp"}));
     EXPECT_TRUE(
         SwpFileMatches((CompressedFolder() / "b.2bp.swp").string(), (dir / "b.original").string()));
-    EXPECT_EQ(Names(WindowsFolder()), std::vector<std::string>{"a.bmp"});
+    EXPECT_EQ(FolderNames(WindowsFolder()), std::vector<std::string>{"a.bmp"});
     EXPECT_EQ(Get(WindowsFolder() / "a.bmp"), a);
     EXPECT_EQ(Wallpaper(), "\\Windows\\a.bmp");
     EXPECT_EQ(LastFile(), kCompressed + "a.bmp.swp");
@@ -64,9 +65,9 @@ TEST_F(RotationTest, CyclesGoThroughTheListingAndWrapDeletingEachEarlierCopy) {
         ASSERT_TRUE(RunSwapCycle(statusDialog));
         EXPECT_EQ(Wallpaper(), "\\Windows\\" + names[i]);
         EXPECT_EQ(LastFile(), kCompressed + names[i] + ".swp");
-        EXPECT_EQ(Names(WindowsFolder()), std::vector<std::string>{names[i]});
+        EXPECT_EQ(FolderNames(WindowsFolder()), std::vector<std::string>{names[i]});
         EXPECT_EQ(Get(WindowsFolder() / names[i]), pictures[i]);
-        EXPECT_EQ(Names(CompressedFolder()).size(), 3u);
+        EXPECT_EQ(FolderNames(CompressedFolder()).size(), 3u);
         const std::vector<std::string> lines = TakeStatusLines();
         if (cycle > 0) {
             const std::string previous = names[(i + names.size() - 1) % names.size()];
@@ -95,7 +96,7 @@ TEST_P(Choice, FollowsTheFileNamedInLastFile) {
     ASSERT_TRUE(RunSwapCycle(statusDialog));
     EXPECT_EQ(Wallpaper(), "\\Windows\\" + c.chosen);
     EXPECT_EQ(LastFile(), kCompressed + c.chosen + ".swp");
-    EXPECT_EQ(Names(WindowsFolder()), std::vector<std::string>{c.chosen});
+    EXPECT_EQ(FolderNames(WindowsFolder()), std::vector<std::string>{c.chosen});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +121,7 @@ TEST_F(RotationTest, AnEmptyCompressedFolderChangesNothing) {
     ASSERT_TRUE(RunSwapCycle(statusDialog));
     EXPECT_EQ(Wallpaper(), "\\Windows\\user.bmp");
     EXPECT_EQ(LastFile(), "");
-    EXPECT_EQ(Names(WindowsFolder()), std::vector<std::string>{"user.bmp"});
+    EXPECT_EQ(FolderNames(WindowsFolder()), std::vector<std::string>{"user.bmp"});
     EXPECT_TRUE(TakeStatusLines().empty());
 
     // Missing folders are no error either.
@@ -205,8 +206,9 @@ TEST_F(RotationTest, APathLongerThan259CharactersIsRefusedAndTheFileStays) {
     Put(Host(home.substr(1) + "/new/" + tooLong), SampleBitmap(3000, 8));
 
     ASSERT_TRUE(RunSwapCycle(statusDialog));
-    EXPECT_EQ(Names(Host(home.substr(1) + "/new")), std::vector<std::string>{tooLong});
-    EXPECT_EQ(Names(Host(home.substr(1) + "/compressed")), std::vector<std::string>{fits + ".swp"});
+    EXPECT_EQ(FolderNames(Host(home.substr(1) + "/new")), std::vector<std::string>{tooLong});
+    EXPECT_EQ(FolderNames(Host(home.substr(1) + "/compressed")),
+              std::vector<std::string>{fits + ".swp"});
     EXPECT_EQ(Wallpaper(), "\\Windows\\" + fits);
     const std::vector<std::string> skips = TakeEvents("skip");
     ASSERT_EQ(skips.size(), 1u);
@@ -238,7 +240,7 @@ TEST_F(RotationTest, TheHomeDirectoryAlwaysNamesAPlaceOnTheDevice) {
     Reload();
     Put(NewFolder() / "a.bmp", SampleBitmap(1000, 1));
     ASSERT_TRUE(RunSwapCycle(statusDialog));
-    EXPECT_EQ(Names(CompressedFolder()), std::vector<std::string>{"a.bmp.swp"});
+    EXPECT_EQ(FolderNames(CompressedFolder()), std::vector<std::string>{"a.bmp.swp"});
 
     // A host path stays inside the device folder: nothing outside is touched.
     const fs::path outside = dir / "outside";
@@ -248,8 +250,8 @@ TEST_F(RotationTest, TheHomeDirectoryAlwaysNamesAPlaceOnTheDevice) {
     StoreHome(outside.string());
     Reload();
     ASSERT_TRUE(RunSwapCycle(statusDialog));
-    EXPECT_EQ(Names(outside / "new"), std::vector<std::string>{"b.bmp"});
-    EXPECT_TRUE(Names(outside / "compressed").empty());
+    EXPECT_EQ(FolderNames(outside / "new"), std::vector<std::string>{"b.bmp"});
+    EXPECT_TRUE(FolderNames(outside / "compressed").empty());
 }
 
 TEST_F(RotationTest, RefreshFlashesTheMainWindowOverTheDesktop) {
@@ -316,7 +318,7 @@ TEST_F(RotationTest, TheTransferPumpRunsWaitingMessagesButNoSecondCycle) {
     ASSERT_TRUE(RunSwapCycle(statusDialog));
     EXPECT_EQ(requests.handled, 1);
     EXPECT_FALSE(requests.nestedResult);
-    EXPECT_EQ(Names(CompressedFolder()), std::vector<std::string>{"a.bmp.swp"});
+    EXPECT_EQ(FolderNames(CompressedFolder()), std::vector<std::string>{"a.bmp.swp"});
     EXPECT_EQ(Wallpaper(), "\\Windows\\a.bmp");
 
     plat::Msg msg;

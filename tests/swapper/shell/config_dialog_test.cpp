@@ -198,7 +198,7 @@ TEST_F(ConfigDialogTest, TheNewProgramDirectoryServesTheNextCycle) {
     std::filesystem::create_directories(Host("\\Pictures\\compressed"));
     auto run = Run("command 40002\ntype 1010 \\Pictures\ncommand 1\ntray lbuttondblclk\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Names(Host("\\Pictures\\compressed")), std::vector<std::string>{"p.2bp.swp"});
+    EXPECT_EQ(FolderNames(Host("\\Pictures\\compressed")), std::vector<std::string>{"p.2bp.swp"});
     EXPECT_EQ(Wallpaper(), "\\Windows\\p.2bp");
     EXPECT_EQ(LastFile(), "\\Pictures\\compressed\\p.2bp.swp");
 }

@@ -50,7 +50,7 @@ TEST_P(ChoiceRun, ShowsThePictureListedAfterLastFile) {
     EXPECT_EQ(Wallpaper(), "\\Windows\\" + c.chosen);
     EXPECT_EQ(LastFile(), kCompressed + c.chosen + ".swp");
     // Only the picture on show is there uncompressed.
-    EXPECT_EQ(Names(WindowsFolder()), std::vector<std::string>{c.chosen});
+    EXPECT_EQ(FolderNames(WindowsFolder()), std::vector<std::string>{c.chosen});
     const auto at = std::find(c.compressed.begin(), c.compressed.end(), c.chosen);
     EXPECT_EQ(Get(WindowsFolder() / c.chosen),
               SampleBitmap(4000 + static_cast<std::size_t>(at - c.compressed.begin()),
@@ -80,10 +80,11 @@ TEST_F(RotationRun, NewPicturesOfBothKindsArePackedAndTheirBitmapsGo) {
     Put(NewFolder() / "b.2bp", b);
     Put(NewFolder() / "notes.txt", SampleBitmap(100, 3));  // no picture: left alone
     Cycle(1);
-    EXPECT_EQ(Names(NewFolder()), std::vector<std::string>{"notes.txt"});
-    EXPECT_EQ(Names(CompressedFolder()), (std::vector<std::string>{"a.bmp.swp", "b.2bp.swp"}));
+    EXPECT_EQ(FolderNames(NewFolder()), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(FolderNames(CompressedFolder()),
+              (std::vector<std::string>{"a.bmp.swp", "b.2bp.swp"}));
     EXPECT_EQ(Wallpaper(), "\\Windows\\b.2bp");
-    EXPECT_EQ(Names(WindowsFolder()), std::vector<std::string>{"b.2bp"});
+    EXPECT_EQ(FolderNames(WindowsFolder()), std::vector<std::string>{"b.2bp"});
     EXPECT_EQ(Get(WindowsFolder() / "b.2bp"), b);
 }
 
@@ -102,8 +103,8 @@ TEST_F(RotationRun, ANameThatMakesAPathOfMoreThan259CharactersIsSkippedAndSaidWh
     const std::string name = std::string(226, 'n') + ".bmp";
     Put(NewFolder() / name, SampleBitmap(3000, 7));
     Cycle();
-    EXPECT_EQ(Names(NewFolder()), std::vector<std::string>{name});
-    EXPECT_TRUE(Names(CompressedFolder()).empty());
+    EXPECT_EQ(FolderNames(NewFolder()), std::vector<std::string>{name});
+    EXPECT_TRUE(FolderNames(CompressedFolder()).empty());
     const std::vector<json> skips = Events("skip");
     ASSERT_EQ(skips.size(), 1u);
     EXPECT_EQ(skips[0]["path"], kCompressed + name + ".swp");
@@ -149,15 +150,15 @@ TEST_F(RotationRun, ABitmapWhoseCopyDoesNotFitStaysAndTheNextStartPacksIt) {
 
     Cycle();
     EXPECT_EQ(Get(NewFolder() / "big.bmp"), noise);
-    EXPECT_TRUE(Names(CompressedFolder()).empty()) << "the incomplete copy is removed";
+    EXPECT_TRUE(FolderNames(CompressedFolder()).empty()) << "the incomplete copy is removed";
     const std::vector<json> skips = Events("skip");
     ASSERT_EQ(skips.size(), 1u);
     EXPECT_EQ(skips[0]["reason"], "the compressed copy came out incomplete");
 
     fs::remove(home / "filler");
     Cycle();
-    EXPECT_TRUE(Names(NewFolder()).empty());
-    EXPECT_EQ(Names(CompressedFolder()), std::vector<std::string>{"big.bmp.swp"});
+    EXPECT_TRUE(FolderNames(NewFolder()).empty());
+    EXPECT_EQ(FolderNames(CompressedFolder()), std::vector<std::string>{"big.bmp.swp"});
     EXPECT_EQ(Get(WindowsFolder() / "big.bmp"), noise);
 }
 

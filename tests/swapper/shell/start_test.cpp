@@ -40,8 +40,8 @@ TEST_F(StartTest, AFirstStartShowsString3ThenAddsTheIconAndRunsACycleInTheRootFo
     EXPECT_EQ(Events("tray")[0]["tip"], "Ornavel Desktop Bitmap Swapper");
     EXPECT_EQ(Events("dialog")[0]["result"], 1);
 
-    EXPECT_TRUE(Names(Host("\\new")).empty());
-    EXPECT_EQ(Names(Host("\\compressed")), std::vector<std::string>{"a.bmp.swp"});
+    EXPECT_TRUE(FolderNames(Host("\\new")).empty());
+    EXPECT_EQ(FolderNames(Host("\\compressed")), std::vector<std::string>{"a.bmp.swp"});
     EXPECT_EQ(Get(Host("\\Windows\\a.bmp")), picture);
     EXPECT_EQ(Wallpaper(), "\\Windows\\a.bmp");
     EXPECT_EQ(LastFile(), "\\compressed\\a.bmp.swp");

@@ -141,7 +141,7 @@ TEST_P(RequestDuringCycle, IsDropped) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Cycles(), 2);
     EXPECT_EQ(Wallpaper(), "\\Windows\\y.bmp");
-    EXPECT_EQ(Names(WindowsFolder()), std::vector<std::string>{"y.bmp"});
+    EXPECT_EQ(FolderNames(WindowsFolder()), std::vector<std::string>{"y.bmp"});
     EXPECT_EQ(Get(WindowsFolder() / "y.bmp"), SampleBitmap(31000, 1));
 }
 
